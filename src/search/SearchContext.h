@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/Move.h"
+#include "board/MoveIterator.h"
+#include "eval/Evaluator.h"
+
+class Board;
+class Engine;
+struct PvLine;
+
+constexpr int32_t MAX_PLY = 100;
+constexpr int32_t KILLER_PLIES = MAX_PLY + 1;
+
+// The record handed down the search for one node.
+struct SearchNode {
+    bool nullAllowed = false;
+    Move move;
+    bool excluded = false;
+};
+
+// The process's CPU time in milliseconds; the engine's only clock.
+int64_t cpuTimeMs();
+// The CPU clock in microseconds, the unit in which deadlines are held.
+int64_t cpuClockUnits();
+int64_t msToClockUnits(int64_t ms);
+
+// The state of the one search: limits, clocks, counters and move-ordering memory.
+class SearchContext {
+public:
+    int32_t maxDepth = 80;
+    bool outputEnabled = true;
+    // Written by "ponderhit" on the main thread while the worker reads them.
+    std::atomic<int64_t> budgetMs{0};
+    int64_t startMs = 0;
+    int64_t elapsedMs = 0;
+    std::atomic<bool> depthLimited{false};
+    std::atomic<bool> infinite{false};
+    int64_t nodes = 0;
+    std::atomic<int64_t> deadline{0};
+    MoveIterator rootMoves;
+    Move killers[KILLER_PLIES][2];
+    int64_t rootMoveNodes[MAX_MOVES] = {};
+    int32_t history[13][65] = {};
+    Evaluator evaluator;
+    Engine* engine = nullptr;
+    Move noMove;
+    int32_t selDepth = 0;
+    int32_t aspirationDelta = 0;
+    uint64_t nodeCheckMask = 4095;
+
+    SearchContext() = default;
+
+    bool shouldStop() const;
+    void setDeadline();
+    Evaluator* evaluatorPointer() { return &evaluator; }
+    static bool isMateScore(int32_t score) { return score < -MATE_BOUND || score > MATE_BOUND; }
+
+    void clearHistoryAndKillers();
+    void clearRootMoveNodes();
+    void newGame();
+
+    void updateKillers(const Board& board, Move move, int32_t ply);
+    void updateHistory(const Board& board, const Move& move, int32_t depth);
+
+    void think(Board& board);
+    void iterativeDeepening(Board& board);
+    int32_t searchRoot(Board& board, int32_t& alpha, int32_t& beta, int32_t depth, PvLine& pv);
+    int32_t searchPv(Board& board, SearchNode& node, int32_t alpha, int32_t beta, int32_t depth, int32_t ply);
+    int32_t searchNonPv(Board& board, SearchNode& node, int32_t beta, int32_t depth, int32_t ply);
+    int32_t quiescence(Board& board, SearchNode& node, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
+                       bool pv);
+
+    void keepLegalRootMoves(Board& board, MoveIterator& list);
+    void scoreRootMoves(Board& board, MoveIterator& list);
+    static int64_t predictNextIterationMs(const int64_t* timeAt, int64_t budget, int32_t n);
+
+    void extendPvFromHash(Board& board, PvLine& pv);
+    void printInfo(const PvLine& pv, int32_t score, int64_t timeMs, int32_t hashfull, int32_t depth, int32_t selectiveDepth,
+                   int32_t alpha, int32_t beta);
+    void printBestMove(const Move& best, const Move& ponder);
+
+    int64_t perft(Board& board, int32_t depth, int32_t ply);
+};
+
+extern SearchContext searchContext;
