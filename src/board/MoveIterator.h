@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "board/Move.h"
 
@@ -30,7 +31,11 @@ extern const int32_t moveTypeBonus[11];
 // one at a time, best expected first.
 class MoveIterator {
 public:
-    Move moves[MAX_MOVES];
+    // Left unfilled by the constructor: only the first count entries are ever read, and
+    // writing all of them at every node would cost more than generating the moves.
+    union {
+        Move moves[MAX_MOVES];
+    };
     uint64_t count = 0;
     uint64_t cursor = 0;
     uint64_t savedCursor = 0;
@@ -53,6 +58,7 @@ public:
     void restoreCursor() { cursor = savedCursor; }
     bool isDone() const { return stage == STAGE_DONE; }
 
+    // Hands out the highest-scored entry from the cursor on; among equal scores the one nearest the cursor.
     Move& pickBest();
     Move& stepBack() { return moves[--cursor]; }
     void scoreMoves(SearchContext& context, const Board& board);
@@ -63,3 +69,28 @@ public:
     void sortByScore();
     void sortRootMoves(int64_t* nodeCounts);
 };
+
+inline Move& MoveIterator::pickBest() {
+    // Two interleaved scans halve the chain of dependent compares; the first of equal
+    // scores still wins, because the lower index is preferred when the halves tie.
+    uint64_t bestEven = cursor;
+    uint64_t bestOdd = cursor;
+    int32_t scoreEven = moves[cursor].score;
+    int32_t scoreOdd = scoreEven;
+    uint64_t index = cursor + 1;
+    for (; index + 1 < count; index += 2) {
+        const bool evenHigher = moves[index].score > scoreEven;
+        bestEven = evenHigher ? index : bestEven;
+        scoreEven = evenHigher ? moves[index].score : scoreEven;
+        const bool oddHigher = moves[index + 1].score > scoreOdd;
+        bestOdd = oddHigher ? index + 1 : bestOdd;
+        scoreOdd = oddHigher ? moves[index + 1].score : scoreOdd;
+    }
+    if (index < count && moves[index].score > scoreEven) {
+        bestEven = index;
+        scoreEven = moves[index].score;
+    }
+    const uint64_t best = scoreOdd > scoreEven || (scoreOdd == scoreEven && bestOdd < bestEven) ? bestOdd : bestEven;
+    if (best != cursor) std::swap(moves[best], moves[cursor]);
+    return moves[cursor++];
+}

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "board/Move.h"
 #include "board/MoveIterator.h"
+#include "common/Limits.h"
 #include "eval/Evaluator.h"
 
 class Board;
@@ -13,6 +15,9 @@ struct PvLine;
 
 constexpr int32_t MAX_PLY = 100;
 constexpr int32_t KILLER_PLIES = MAX_PLY + 1;
+// Nodes at this ply or deeper return their static evaluation.
+constexpr int32_t PLY_LIMIT = 99;
+constexpr int32_t ITERATION_RECORDS = 100;
 
 // The record handed down the search for one node.
 struct SearchNode {
@@ -32,9 +37,9 @@ class SearchContext {
 public:
     int32_t maxDepth = 80;
     bool outputEnabled = true;
-    // Written by "ponderhit" on the main thread while the worker reads them.
+    // The atomic fields are those that "ponderhit" reads or rewrites on the main thread during a search.
     std::atomic<int64_t> budgetMs{0};
-    int64_t startMs = 0;
+    std::atomic<int64_t> startMs{0};
     int64_t elapsedMs = 0;
     std::atomic<bool> depthLimited{false};
     std::atomic<bool> infinite{false};
@@ -53,6 +58,7 @@ public:
 
     SearchContext() = default;
 
+    // Defined inline in search/Engine.h, beside the stop flag it reads.
     bool shouldStop() const;
     void setDeadline();
     Evaluator* evaluatorPointer() { return &evaluator; }
@@ -75,7 +81,11 @@ public:
 
     void keepLegalRootMoves(Board& board, MoveIterator& list);
     void scoreRootMoves(Board& board, MoveIterator& list);
-    static int64_t predictNextIterationMs(const int64_t* timeAt, int64_t budget, int32_t n);
+    // The stop rules of a timed search after a completed iteration; may forget the easy move.
+    bool iterationEndsSearch(int32_t depth, const int32_t* scoreAt, const int64_t* timeAt, Move& easyMove,
+                             const Move& bestMove) const;
+    // Empty when the prediction is no finite 64-bit number (a zero time or budget, or far beyond the budget).
+    static std::optional<int64_t> predictNextIterationMs(const int64_t* timeAt, int64_t budget, int32_t n);
 
     void extendPvFromHash(Board& board, PvLine& pv);
     void printInfo(const PvLine& pv, int32_t score, int64_t timeMs, int32_t hashfull, int32_t depth, int32_t selectiveDepth,

@@ -1,10 +1,120 @@
+#include <exception>
+
+#include "common/Limits.h"
+#include "common/Output.h"
+#include "common/StringUtil.h"
+#include "search/Engine.h"
 #include "uci/Uci.h"
 
-void UciFrontEnd::handleGo() {}
-void UciFrontEnd::handlePosition() {}
-void UciFrontEnd::handleSetOption() {}
-void UciFrontEnd::handleStop() {}
-void UciFrontEnd::handlePonderHit() {}
-void UciFrontEnd::handleNewGame() {}
-void UciFrontEnd::handlePerft() {}
-void UciFrontEnd::handleTest() {}
+using StringUtil::contains;
+using StringUtil::textAfter;
+using StringUtil::textBetween;
+using StringUtil::toInt;
+using StringUtil::toLong;
+
+namespace {
+
+// The clock values are read from "keyword " up to the first blank of the line,
+// which comes right after "go", so each read runs to the end of the line and
+// only the number at its start counts.
+void readClockLimits(Engine& engine, const std::string& line) {
+    engine.goMode = GO_CLOCK;
+    engine.whiteTime = toLong(textBetween(line, "wtime ", " "));
+    engine.whiteIncrement = toLong(textBetween(line, "winc ", " "));
+    engine.blackTime = toLong(textBetween(line, "btime ", " "));
+    engine.blackIncrement = toLong(textAfter(line, "binc "));
+    engine.movesToGo = toInt(textAfter(line, "movestogo "));
+}
+
+// A "Hash" value the table can be sized from: a number within the option's range.
+int64_t hashSizeFrom(const std::string& value) {
+    const int64_t requested = toLong(value);
+    const int64_t size = requested < MIN_HASH_MB ? MIN_HASH_MB : (requested > MAX_HASH_MB ? MAX_HASH_MB : requested);
+    if (size != requested)
+        writeLine("info string Hash value \"" + value + "\" is outside 1 to " + StringUtil::intToString(MAX_HASH_MB) + ", using " +
+                  StringUtil::intToString(size));
+    return size;
+}
+
+void resizeHashTable(Engine& engine, const std::string& value) {
+    const int64_t size = hashSizeFrom(value);
+    const int64_t inUse = engine.resizeHashTable(size);
+    if (inUse != size) writeLine("info string Hash table of " + StringUtil::intToString(inUse) + " MB in use");
+}
+
+}  // namespace
+
+void UciFrontEnd::handleGo() {
+    Engine& engine = Engine::instance();
+    engine.stopSearchAndWait();
+    const std::string& line = currentLine;
+    if (contains(line, "wtime")) {
+        readClockLimits(engine, line);
+    } else if (contains(line, "go depth")) {
+        engine.goMode = GO_DEPTH;
+        engine.depth = toInt(textAfter(line, "go depth "));
+    } else if (contains(line, "go movestogo")) {
+        engine.goMode = GO_MOVESTOGO;
+        engine.movesToGo = toInt(textAfter(line, "go movestogo "));
+    } else if (contains(line, "go movetime")) {
+        engine.goMode = GO_MOVETIME;
+        engine.moveTime = toLong(textAfter(line, "go movetime "));
+    } else if (contains(line, "go infinite")) {
+        engine.goMode = GO_INFINITE;
+    } else if (contains(line, "go searchmoves")) {
+        engine.goMode = GO_SEARCHMOVES;
+    } else if (contains(line, "go ponder")) {
+        engine.goMode = GO_INFINITE;
+    } else {
+        engine.goMode = GO_DEPTH;
+        engine.depth = 1;
+    }
+    engine.ponder = contains(line, " ponder");
+    engine.startSearch();
+}
+
+void UciFrontEnd::handlePosition() {
+    Engine& engine = Engine::instance();
+    engine.stopSearchAndWait();
+    const std::string& line = currentLine;
+    std::string reason;
+    if (contains(line, "position startpos moves ")) {
+        if (!engine.board.setStartPositionWithMoves(textAfter(line, "position startpos moves "), &reason))
+            writeLine("info string move list cut short: " + reason);
+    } else if (contains(line, "position startpos")) {
+        engine.board.setStartPosition();
+    } else if (contains(line, "position fen ")) {
+        if (!engine.board.setFen(textBetween(line, "position fen ", " moves "), &reason))
+            writeLine("info string FEN refused: " + reason);
+        else if (contains(line, " moves ") && !engine.board.playMoves(textAfter(line, " moves "), &reason))
+            writeLine("info string move list cut short: " + reason);
+    }
+}
+
+void UciFrontEnd::handleSetOption() {
+    Engine& engine = Engine::instance();
+    engine.stopSearchAndWait();
+    std::string name;
+    std::string value;
+    try {
+        name = textBetween(currentLine, "setoption name ", " value");
+        value = textAfter(currentLine, "value ");
+        for (UciOption* option : options)
+            if (option->name() == name) option->setValue(value);
+    } catch (const std::exception& error) {
+        writeLine(std::string("Exception(Uci): ") + error.what());
+    }
+    if (name == "Clear Hash") engine.clearHashTable();
+    else if (name == "Threads") engine.threadCount = toInt(optionByName("Threads").value());
+    else if (name == "Hash") resizeHashTable(engine, optionByName("Hash").value());
+}
+
+void UciFrontEnd::handleStop() { Engine::instance().handleStopCommand(); }
+
+void UciFrontEnd::handlePonderHit() { Engine::instance().ponderHit(); }
+
+void UciFrontEnd::handleNewGame() {
+    Engine& engine = Engine::instance();
+    engine.stopSearchAndWait();
+    engine.newGame();
+}

@@ -106,3 +106,9 @@ int32_t defaultThreadCount() {
     if (online < 1) return 1;
     return online > 8 ? 8 : static_cast<int32_t>(online);
 }
+
+std::vector<UciOption*> createUciOptions() {
+    const std::string threads = StringUtil::intToString(defaultThreadCount());
+    return {new UciOption("Hash", "128", "128", 4096, ""), new UciOption("Threads", threads, threads, 8, ""),
+            new UciOption("Ponder", OPTION_CHECK, "true", "true"), new UciOption("Clear Hash", OPTION_BUTTON, "", "")};
+}

@@ -61,5 +61,8 @@ private:
     std::vector<UciOption*> options;
 };
 
+// The four options, in the order of their lines in the "uci" reply.
+std::vector<UciOption*> createUciOptions();
+
 // The "Threads" default: the online processors, at most 8.
 int32_t defaultThreadCount();

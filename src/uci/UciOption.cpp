@@ -20,7 +20,8 @@ std::string UciOption::uciLine() const {
                    StringUtil::intToString(max);
         case OPTION_COMBO: return line + "combo default " + defaultValue + "  " + variants;
         case OPTION_CHECK: return line + "check default " + defaultValue;
-        case OPTION_BUTTON: return line + "button ";
+        // No blank after "button": a GUI reads a trailing blank as a malformed option line.
+        case OPTION_BUTTON: return line + "button";
     }
     return line;
 }

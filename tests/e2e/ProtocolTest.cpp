@@ -5,31 +5,12 @@
 
 #include "common/StringUtil.h"
 #include "e2e/EngineProcess.h"
+#include "e2e/UciSession.h"
 #include "uci/Uci.h"
 
 namespace {
 
-// The engine after its banner, ready for commands.
-class Protocol : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string banner;
-        ASSERT_TRUE(engine.readLine(banner));
-        ASSERT_EQ(banner.rfind("Marlquin. ", 0), 0u) << banner;
-    }
-
-    // Sends a line and returns what the engine answers before "readyok".
-    std::vector<std::string> reply(const std::string& line) {
-        engine.send(line);
-        engine.send("isready");
-        std::vector<std::string> lines = engine.readUntil("readyok");
-        EXPECT_FALSE(lines.empty()) << "no readyok after " << line;
-        if (!lines.empty()) lines.pop_back();
-        return lines;
-    }
-
-    EngineProcess engine;
-};
+using Protocol = UciSession;
 
 TEST_F(Protocol, UciIsAnsweredWithIdentityOptionsAndUciok) {
     const std::string threads = StringUtil::intToString(defaultThreadCount());
@@ -39,7 +20,7 @@ TEST_F(Protocol, UciIsAnsweredWithIdentityOptionsAndUciok) {
         "option name Hash type spin default 128 min 1 max 4096",
         "option name Threads type spin default " + threads + " min 1 max 8",
         "option name Ponder type check default true",
-        "option name Clear Hash type button ",
+        "option name Clear Hash type button",
         "uciok"};
     engine.send("uci");
     EXPECT_EQ(engine.readUntil("uciok"), expected);

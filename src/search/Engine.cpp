@@ -1,0 +1,222 @@
+#include "search/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/Output.h"
+#include "common/StringUtil.h"
+#include "search/SearchContext.h"
+
+namespace {
+
+Engine* engineInstance = nullptr;
+
+// The deepest iteration of a search that has no depth limit of its own.
+constexpr int32_t UNLIMITED_DEPTH = 80;
+
+// Moves still to come, estimated from the remaining time: {base, upper (exclusive), lower (inclusive)}.
+struct MovesLeftRow {
+    int32_t base;
+    int64_t upper;
+    int64_t lower;
+};
+constexpr MovesLeftRow movesLeftByTime[] = {
+    {25, 900000, 180000}, {23, 180000, 60000}, {21, 30000, 10000},
+    {19, 10000, 5000},    {17, 5000, 1000},    {15, 1000, 0},
+};
+// Times that no row covers (30 to 60 seconds, 15 minutes and more, negative) divide by this.
+constexpr int64_t DEFAULT_MOVES_LEFT = 30;
+constexpr int64_t MINIMUM_PONDER_CHARGE_MS = 10;
+
+}  // namespace
+
+Engine& Engine::instance() {
+    if (engineInstance == nullptr) engineInstance = new Engine();
+    return *engineInstance;
+}
+
+Engine::Engine() {
+    if (!createHashTable()) std::exit(1);
+    searchContext.engine = this;
+    startWorkerThread();
+}
+
+void* Engine::workerThreadEntry(void* engine) {
+    static_cast<Engine*>(engine)->workerLoop();
+    return nullptr;
+}
+
+void Engine::startWorkerThread() {
+    const int result = pthread_create(&workerThread, nullptr, workerThreadEntry, this);
+    if (result != 0) {
+        writeErrorLine("Failed to created new thread. pthread_create return code:  " + StringUtil::intToString(result));
+        std::exit(1);
+    }
+}
+
+void Engine::workerLoop() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    for (;;) {
+        // The request is a flag under the mutex, so one made before the worker first waits is not lost.
+        goCondition.wait(lock, [this] { return quit.load() || searchRequested; });
+        if (quit.load()) return;
+        searchRequested = false;
+        hashNewSearch();
+        setSearchLimits();
+        Board position(board);
+        lock.unlock();
+        searchContext.think(position);
+        lock.lock();
+        setSearching(false);
+        searchDoneCondition.notify_all();
+    }
+}
+
+void Engine::setSearchLimits() {
+    SearchContext& context = searchContext;
+    switch (goMode) {
+    case GO_DEPTH:
+    case GO_MOVESTOGO:
+        // Moves to go without clock times give no time to divide: the depth limits the search instead.
+        context.depthLimited = true;
+        context.infinite = ponder;
+        context.maxDepth = depth;
+        break;
+    case GO_CLOCK:
+    case GO_MOVETIME:
+        context.depthLimited = false;
+        context.infinite = ponder;
+        context.budgetMs = timeBudgetMs();
+        context.maxDepth = UNLIMITED_DEPTH;
+        break;
+    case GO_INFINITE:
+    case GO_SEARCHMOVES:
+        context.depthLimited = false;
+        context.infinite = true;
+        context.maxDepth = UNLIMITED_DEPTH;
+        break;
+    }
+}
+
+void Engine::startSearch() {
+    stopSearchAndWait();
+    {
+        std::lock_guard<std::mutex> lock(workerMutex);
+        // The flags are set here, not by the worker, so a "stop" right after this call ends the search.
+        setStop(false);
+        setSearching(true);
+        searchRequested = true;
+    }
+    goCondition.notify_one();
+}
+
+void Engine::stopSearchAndWait() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    if (!searching.load()) return;
+    setStop(true);
+    releaseCondition.notify_all();
+    searchDoneCondition.wait(lock, [this] { return !searching.load(); });
+}
+
+void Engine::waitForSearchDone() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    searchDoneCondition.wait(lock, [this] { return !searching.load(); });
+}
+
+void Engine::handleStopCommand() {
+    std::lock_guard<std::mutex> lock(workerMutex);
+    if (!searching.load()) return;
+    setStop(true);
+    releaseCondition.notify_all();
+}
+
+void Engine::holdBestMoveWhileInfinite() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    releaseCondition.wait(lock, [this] { return stop.load() || !searchContext.infinite.load(); });
+}
+
+void Engine::shutdown() {
+    stopSearchAndWait();
+    {
+        std::lock_guard<std::mutex> lock(workerMutex);
+        setQuit();
+    }
+    goCondition.notify_one();
+    // Joined before the table goes, so no search can touch it afterwards.
+    pthread_join(workerThread, nullptr);
+    deleteHashTable();
+}
+
+void Engine::newGame() {
+    stopSearchAndWait();
+    board.setStartPosition();
+    clearHashTable();
+    depth = DEFAULT_DEPTH;
+    goMode = GO_CLOCK;
+    whiteTime = whiteIncrement = blackTime = blackIncrement = 0;
+    movesToGo = 0;
+    moveTime = 0;
+    ponder = false;
+    searchContext.newGame();
+}
+
+int64_t Engine::timeBudgetMs() const {
+    if (goMode == GO_MOVETIME) return moveTime;
+    const bool white = board.sideToMove == WHITE;
+    const int64_t remaining = white ? whiteTime : blackTime;
+    const int64_t increment = white ? whiteIncrement : blackIncrement;
+    if (movesToGo >= 2) return increment + remaining / movesToGo;
+    if (movesToGo == 1) return increment + (remaining * 95) / 100;
+    int64_t movesLeft = DEFAULT_MOVES_LEFT;
+    for (const MovesLeftRow& row : movesLeftByTime) {
+        if (row.lower <= remaining && remaining < row.upper) {
+            // Fewer pieces, fewer moves left to play: the divisor shrinks with the phase.
+            movesLeft = row.base + (MAX_PHASE - board.phase) / 2;
+            break;
+        }
+    }
+    return increment + remaining / movesLeft;
+}
+
+void Engine::ponderHit() {
+    SearchContext& context = searchContext;
+    const int64_t elapsed = cpuTimeMs() - context.startMs.load();
+    context.depthLimited = false;
+    context.infinite = false;
+    // The time spent pondering counts against the move.
+    context.budgetMs = timeBudgetMs() - std::max(MINIMUM_PONDER_CHARGE_MS, elapsed);
+    context.setDeadline();
+    std::lock_guard<std::mutex> lock(workerMutex);
+    releaseCondition.notify_all();
+}
+
+bool Engine::createHashTable() {
+    hashTable = new TranspositionTable(defaultHashTableName, static_cast<uint64_t>(hashSizeMb));
+    if (hashTable->isAllocated()) return true;
+    deleteHashTable();
+    return false;
+}
+
+void Engine::deleteHashTable() {
+    delete hashTable;
+    hashTable = nullptr;
+}
+
+void Engine::clearHashTable() {
+    stopSearchAndWait();
+    hashTable->clear();
+}
+
+int64_t Engine::resizeHashTable(int64_t requestedMb) {
+    stopSearchAndWait();
+    const int64_t previousMb = hashSizeMb;
+    deleteHashTable();
+    hashSizeMb = requestedMb;
+    if (createHashTable()) return hashSizeMb;
+    // The old size was held a moment ago, so it or a half of it can be had again.
+    for (int64_t size = requestedMb > previousMb ? previousMb : requestedMb / 2; size >= 1; size /= 2) {
+        hashSizeMb = size;
+        if (createHashTable()) return hashSizeMb;
+    }
+    std::exit(1);
+}

@@ -1,0 +1,21 @@
+#include "search/SearchContext.h"
+
+SearchContext searchContext;
+
+namespace {
+
+// The deadline falls this far inside the budget, to leave time for the answer.
+constexpr int64_t DEADLINE_MARGIN_MS = 10;
+
+}  // namespace
+
+void SearchContext::setDeadline() { deadline = cpuClockUnits() + msToClockUnits(budgetMs - DEADLINE_MARGIN_MS); }
+
+void SearchContext::clearRootMoveNodes() {
+    for (int64_t& count : rootMoveNodes) count = 0;
+}
+
+void SearchContext::newGame() {
+    evaluator.clearPawnHash();
+    clearHistoryAndKillers();
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "common/StringUtil.h"
+#include "e2e/Legality.h"
+#include "e2e/UciSession.h"
+
+namespace {
+
+using SearchCommands = UciSession;
+
+int64_t wallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool anyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (const std::string& line : lines)
+        if (startsWith(line, prefix)) return true;
+    return false;
+}
+
+// The best move is legal in the position, and the ponder move legal after it.
+void expectLegalBestMove(const std::string& moves, const std::string& line) {
+    Board board;
+    ASSERT_TRUE(board.setStartPositionWithMoves(moves));
+    const BestMove best = parseBestMove(line);
+    ASSERT_TRUE(isLegalMoveText(board, best.move)) << line << " after [" << moves << "]";
+    if (!best.ponder.empty()) {
+        ASSERT_TRUE(board.playMoves(best.move));
+        EXPECT_TRUE(isLegalMoveText(board, best.ponder)) << line << " after [" << moves << "]";
+    }
+}
+
+TEST_F(SearchCommands, WholeGameOnTheClockPlaysLegalMovesInTime) {
+    const int64_t increment = 30;
+    int64_t clock[2] = {3000, 3000};
+    std::string moves;
+    Board board;
+    reply("ucinewgame");
+    for (int32_t ply = 0; ply < 80; ++ply) {
+        ASSERT_TRUE(board.setStartPositionWithMoves(moves));
+        if (legalMoveTexts(board).empty() || board.isDraw()) break;
+        engine.send("position startpos moves " + moves);
+        const int32_t side = ply % 2;
+        const int64_t started = wallMs();
+        const std::vector<std::string> lines =
+            searchOutput("go wtime " + StringUtil::intToString(clock[0]) + " btime " +
+                         StringUtil::intToString(clock[1]) + " winc 30 binc 30", 10000);
+        ASSERT_FALSE(lines.empty()) << "no bestmove at ply " << ply;
+        clock[side] -= wallMs() - started;
+        ASSERT_GT(clock[side], 0) << "lost on time at ply " << ply;
+        clock[side] += increment;
+        expectLegalBestMove(moves, lines.back());
+        moves += parseBestMove(lines.back()).move + " ";
+    }
+}
+
+TEST_F(SearchCommands, GoDepthReportsEveryIterationAndALegalMove) {
+    engine.send("position startpos moves e2e4 c7c5");
+    const std::vector<std::string> lines = searchOutput("go depth 5");
+    ASSERT_FALSE(lines.empty());
+    for (int32_t depth = 1; depth <= 5; ++depth)
+        EXPECT_TRUE(anyStartsWith(lines, "info depth " + StringUtil::intToString(depth) + " seldepth ")) << depth;
+    EXPECT_FALSE(anyStartsWith(lines, "info depth 6 "));
+    EXPECT_TRUE(anyStartsWith(lines, "info nodes "));
+    expectLegalBestMove("e2e4 c7c5", lines.back());
+}
+
+TEST_F(SearchCommands, MoveTimeIsKept) {
+    engine.send("position startpos");
+    const int64_t started = wallMs();
+    const std::vector<std::string> lines = searchOutput("go movetime 400", 5000);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(wallMs() - started, 400 + 500);
+    expectLegalBestMove("", lines.back());
+}
+
+TEST_F(SearchCommands, InfiniteSearchAnswersIsreadyAndWaitsForStop) {
+    engine.send("position startpos moves d2d4");
+    engine.send("go infinite");
+    const std::vector<std::string> early = engine.readAvailable(500);
+    EXPECT_FALSE(anyStartsWith(early, "bestmove"));
+    engine.send("isready");
+    const std::vector<std::string> ready = engine.readUntil("readyok", 1000);
+    ASSERT_FALSE(ready.empty()) << "isready not answered during the search";
+    EXPECT_FALSE(anyStartsWith(ready, "bestmove"));
+    engine.send("stop");
+    const std::vector<std::string> rest = engine.readUntil("bestmove", 2000);
+    ASSERT_FALSE(rest.empty()) << "no bestmove after stop";
+    expectLegalBestMove("d2d4", rest.back());
+}
+
+TEST_F(SearchCommands, InfiniteSearchThatReachesItsEndHoldsItsBestMove) {
+    engine.send("position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1");
+    engine.send("go infinite");
+    EXPECT_FALSE(anyStartsWith(engine.readAvailable(800), "bestmove"));
+    engine.send("stop");
+    const std::vector<std::string> rest = engine.readUntil("bestmove", 2000);
+    ASSERT_FALSE(rest.empty());
+}
+
+TEST_F(SearchCommands, PonderThenPonderhitOrStop) {
+    engine.send("position startpos moves e2e4 e7e5");
+    engine.send("go ponder wtime 2000 btime 2000 winc 0 binc 0");
+    EXPECT_FALSE(anyStartsWith(engine.readAvailable(300), "bestmove"));
+    engine.send("ponderhit");
+    const std::vector<std::string> afterHit = engine.readUntil("bestmove", 3000);
+    ASSERT_FALSE(afterHit.empty()) << "no bestmove after ponderhit";
+    expectLegalBestMove("e2e4 e7e5", afterHit.back());
+
+    engine.send("go ponder wtime 2000 btime 2000");
+    EXPECT_FALSE(anyStartsWith(engine.readAvailable(300), "bestmove"));
+    engine.send("stop");
+    const std::vector<std::string> afterStop = engine.readUntil("bestmove", 2000);
+    ASSERT_FALSE(afterStop.empty()) << "no bestmove after stop";
+    expectLegalBestMove("e2e4 e7e5", afterStop.back());
+}
+
+// The deepest "info depth" of a search, which shows the limit it ran under.
+int32_t deepestIteration(const std::vector<std::string>& lines) {
+    int32_t deepest = 0;
+    for (const std::string& line : lines)
+        if (startsWith(line, "info depth ")) deepest = std::max(deepest, StringUtil::toInt(line.substr(11)));
+    return deepest;
+}
+
+TEST_F(SearchCommands, NewGameResetsTheSearchLimits) {
+    engine.send("position startpos");
+    ASSERT_FALSE(searchOutput("go depth 3").empty());
+    // Without clock times "go movestogo" searches to the engine's depth.
+    EXPECT_EQ(deepestIteration(searchOutput("go movestogo 10")), 3);
+    reply("ucinewgame");
+    EXPECT_EQ(deepestIteration(searchOutput("go movestogo 10")), 5);
+}
+
+TEST_F(SearchCommands, HashOptionsKeepTheEngineWorking) {
+    EXPECT_TRUE(reply("setoption name Hash value 64").empty());
+    EXPECT_TRUE(reply("setoption name Clear Hash").empty());
+    EXPECT_TRUE(reply("setoption name hash value 8").empty());
+    const std::vector<std::string> clamped = reply("setoption name Hash value abc");
+    ASSERT_EQ(clamped.size(), 1u);
+    EXPECT_TRUE(startsWith(clamped[0], "info string ")) << clamped[0];
+    engine.send("uci");
+    EXPECT_TRUE(anyStartsWith(engine.readUntil("uciok"), "option name Hash type spin default 128 min 1 max 4096"));
+    engine.send("position startpos");
+    const std::vector<std::string> lines = searchOutput("go depth 4");
+    ASSERT_FALSE(lines.empty());
+    expectLegalBestMove("", lines.back());
+}
+
+TEST_F(SearchCommands, RefusedPositionsAreReportedAndChangeNothing) {
+    engine.send("position startpos moves e2e4");
+    const struct {
+        std::string command;
+        std::string report;
+    } cases[] = {
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w kq - 0 1", "info string FEN refused: "},
+        {"position fen garbage", "info string FEN refused: "},
+        {"position startpos moves e2e4 e7e5 e1e3 g1f3", "info string move list cut short: "},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = reply(c.command);
+        ASSERT_EQ(lines.size(), 1u) << c.command;
+        EXPECT_TRUE(startsWith(lines[0], c.report)) << lines[0];
+    }
+    // The cut list kept the moves before the bad token.
+    const std::vector<std::string> lines = searchOutput("go depth 2");
+    ASSERT_FALSE(lines.empty());
+    expectLegalBestMove("e2e4 e7e5", lines.back());
+}
+
+TEST_F(SearchCommands, PerftCountsThroughTheCommand) {
+    const struct {
+        std::string position;
+        int32_t depth;
+        std::string count;
+    } cases[] = {
+        {"position startpos", 4, "197281"},
+        {"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, "97862"},
+        {"position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, "43238"},
+        {"position fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, "9467"},
+        {"position fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, "62379"},
+        {"position fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, "89890"},
+    };
+    for (const auto& c : cases) {
+        engine.send(c.position);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            const std::vector<std::string> lines = reply("perft " + StringUtil::intToString(c.depth));
+            ASSERT_EQ(lines.size(), 4u) << c.position;
+            EXPECT_EQ(lines[0], "info Executing perft...");
+            EXPECT_EQ(lines[1], "Node count: " + c.count) << c.position;
+            EXPECT_TRUE(startsWith(lines[2], "Time: "));
+            EXPECT_EQ(lines[3], "info Finished perft: " + c.count) << c.position;
+        }
+    }
+    EXPECT_EQ(reply("perft"), (std::vector<std::string>{"info Executing perft...", "info Finished perft: 1"}));
+    EXPECT_EQ(reply("perft -1"), (std::vector<std::string>{"info Executing perft...", "info Finished perft: 1"}));
+}
+
+TEST_F(SearchCommands, MatedAndStalematedPositionsHaveNoBestMove) {
+    for (const char* fen : {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
+        engine.send(std::string("position fen ") + fen);
+        const std::vector<std::string> lines = searchOutput("go depth 3");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "bestmove (none)") << fen;
+    }
+}
+
+}  // namespace

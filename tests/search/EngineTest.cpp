@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "search/SearchTestSupport.h"
+
+namespace {
+
+using searchtest::countLinesStartingWith;
+using searchtest::fromFen;
+using searchtest::legalMoveFromText;
+
+const char* const OPENING = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+const char* const CHECKMATED = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1";
+
+// Runs the engine as the front end does, with every line the worker writes collected.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.newGame();
+        searchContext.outputEnabled = true;
+        setOutputCapture(&output);
+    }
+    void TearDown() override {
+        engine.stopSearchAndWait();
+        setOutputCapture(nullptr);
+        engine.newGame();
+    }
+
+    // As the "go" handler does: nothing a search reads is written while one runs.
+    void go(const char* fen, GoMode mode, int32_t depth = DEFAULT_DEPTH, bool ponder = false) {
+        engine.stopSearchAndWait();
+        engine.board = fromFen(fen);
+        engine.goMode = mode;
+        engine.depth = depth;
+        engine.ponder = ponder;
+        engine.startSearch();
+    }
+
+    Engine& engine = searchtest::testEngine();
+    std::string output;
+};
+
+bool bestMoveIsLegal(const std::string& output, const char* fen) {
+    Board board = fromFen(fen);
+    return !legalMoveFromText(board, searchtest::resultOf(output).bestMove).isNone();
+}
+
+TEST_F(EngineTest, WaitReturnsAfterASearchThatEndsAtOnce) {
+    go(CHECKMATED, GO_DEPTH, 1);
+    engine.waitForSearchDone();
+    EXPECT_FALSE(engine.searching);
+    EXPECT_EQ(output, "bestmove (none)\n");
+}
+
+TEST_F(EngineTest, StopRightAfterGoEndsThatSearch) {
+    for (int32_t round = 0; round < 20; ++round) {
+        go(OPENING, GO_INFINITE);
+        engine.handleStopCommand();
+        engine.waitForSearchDone();
+    }
+    EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 20);
+    EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
+}
+
+TEST_F(EngineTest, StartDuringAnInfiniteSearchStopsItFirst) {
+    go(OPENING, GO_INFINITE);
+    engine.startSearch();
+    engine.stopSearchAndWait();
+    EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 2);
+    EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
+}
+
+TEST_F(EngineTest, FinishedPonderSearchHoldsItsBestMoveUntilPonderhit) {
+    engine.moveTime = 1000;
+    go(CHECKMATED, GO_MOVETIME, DEFAULT_DEPTH, true);
+    // Without a legal move all 80 iterations are long over by now; only the held bestmove keeps it searching.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(engine.searching);
+    engine.ponderHit();
+    engine.waitForSearchDone();
+    EXPECT_EQ(output, "bestmove (none)\n");
+}
+
+TEST_F(EngineTest, FinishedInfiniteSearchHoldsItsBestMoveUntilStop) {
+    go(CHECKMATED, GO_INFINITE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(engine.searching);
+    engine.handleStopCommand();
+    engine.waitForSearchDone();
+    EXPECT_EQ(output, "bestmove (none)\n");
+}
+
+TEST_F(EngineTest, EachGoModeSetsFreshLimits) {
+    go(CHECKMATED, GO_DEPTH, 3);
+    engine.waitForSearchDone();
+    EXPECT_TRUE(searchContext.depthLimited);
+    EXPECT_EQ(searchContext.maxDepth, 3);
+
+    engine.whiteTime = engine.blackTime = 45000;
+    go(CHECKMATED, GO_CLOCK);
+    engine.waitForSearchDone();
+    EXPECT_FALSE(searchContext.depthLimited);
+    EXPECT_FALSE(searchContext.infinite);
+    EXPECT_EQ(searchContext.maxDepth, 80);
+    EXPECT_EQ(searchContext.budgetMs, 1500);
+
+    // Moves to go without a clock: a depth-limited search to the engine's depth.
+    go(CHECKMATED, GO_MOVESTOGO, 4);
+    engine.waitForSearchDone();
+    EXPECT_TRUE(searchContext.depthLimited);
+    EXPECT_EQ(searchContext.maxDepth, 4);
+
+    // "go searchmoves" is analysis: it runs until stopped.
+    go(CHECKMATED, GO_SEARCHMOVES, 4);
+    engine.handleStopCommand();
+    engine.waitForSearchDone();
+    EXPECT_FALSE(searchContext.depthLimited);
+    EXPECT_TRUE(searchContext.infinite);
+    EXPECT_EQ(searchContext.maxDepth, 80);
+}
+
+TEST_F(EngineTest, NewGameResetsTheLimitsAndKeepsTheOptions) {
+    engine.goMode = GO_MOVETIME;
+    engine.depth = 12;
+    engine.whiteTime = engine.whiteIncrement = engine.blackTime = engine.blackIncrement = 5;
+    engine.movesToGo = 7;
+    engine.moveTime = 9;
+    engine.ponder = true;
+    engine.threadCount = 3;
+    engine.board = fromFen(OPENING);
+    engine.newGame();
+    EXPECT_EQ(engine.goMode, GO_CLOCK);
+    EXPECT_EQ(engine.depth, 5);
+    EXPECT_EQ(engine.whiteTime + engine.whiteIncrement + engine.blackTime + engine.blackIncrement, 0);
+    EXPECT_EQ(engine.movesToGo, 0);
+    EXPECT_EQ(engine.moveTime, 0);
+    EXPECT_FALSE(engine.ponder);
+    EXPECT_EQ(engine.threadCount, 3);
+    EXPECT_EQ(engine.board.key, Board().key);
+    engine.threadCount = 1;
+}
+
+TEST_F(EngineTest, ResizedTableServesTheNextSearch) {
+    EXPECT_EQ(engine.resizeHashTable(8), 8);
+    EXPECT_EQ(engine.hashSizeMb, 8);
+    EXPECT_EQ(engine.hashTable->bucketCount(), uint64_t{1} << 17);
+    go(OPENING, GO_DEPTH, 3);
+    engine.waitForSearchDone();
+    EXPECT_TRUE(bestMoveIsLegal(output, OPENING));
+    EXPECT_EQ(engine.resizeHashTable(searchtest::TEST_TABLE_MB), searchtest::TEST_TABLE_MB);
+}
+
+TEST_F(EngineTest, ResizeBeyondMemoryFallsBackToTheOldSize) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator ends the process on such a request instead of refusing it";
+#endif
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.resizeHashTable(int64_t{1} << 43), searchtest::TEST_TABLE_MB);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.rfind("Failed to allocate memory for transposition table: ", 0), 0u) << errors;
+    EXPECT_EQ(engine.hashSizeMb, searchtest::TEST_TABLE_MB);
+    go(OPENING, GO_DEPTH, 2);
+    engine.waitForSearchDone();
+    EXPECT_TRUE(bestMoveIsLegal(output, OPENING));
+}
+
+// The start-up and the shutdown need an engine of their own, so each runs in a fresh process.
+class EngineLifetimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(EngineLifetimeTest, GoRightAfterStartUpIsSearched) {
+    EXPECT_EXIT(
+        {
+            std::string captured;
+            setOutputCapture(&captured);
+            Engine& engine = Engine::instance();
+            engine.goMode = GO_DEPTH;
+            engine.depth = 1;
+            engine.startSearch();
+            engine.waitForSearchDone();
+            setOutputCapture(nullptr);
+            std::exit(countLinesStartingWith(captured, "bestmove ") == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(EngineLifetimeTest, ShutdownDuringAnInfiniteSearchEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            std::string captured;
+            setOutputCapture(&captured);
+            Engine& engine = Engine::instance();
+            engine.goMode = GO_INFINITE;
+            engine.startSearch();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            engine.handleStopCommand();
+            engine.shutdown();
+            setOutputCapture(nullptr);
+            std::exit(engine.hashTable == nullptr && countLinesStartingWith(captured, "bestmove ") == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
