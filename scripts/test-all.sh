@@ -77,8 +77,10 @@ stage_done
 
 stage "Benchmark fingerprint of both programs against the README"
 recorded=$(grep -oE 'Bench: [0-9]+' "$root/README.md" | head -n 1 | grep -oE '[0-9]+')
+for program in marlquin marlquin32; do "$release/$program" bench > "$release/$program.bench" & done
+wait
 for program in marlquin marlquin32; do
-  total=$("$release/$program" bench | sed -n 's/^Total nodes: *//p')
+  total=$(sed -n 's/^Total nodes: *//p' "$release/$program.bench")
   echo "$program bench: $total (recorded: $recorded)"
   [ "$total" = "$recorded" ] || { echo "$program: bench total $total differs from the README's $recorded"; exit 1; }
 done
@@ -93,11 +95,14 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 stage_done
 
 threaded="$root/build-tsan"
+# The malformed-command table is single-threaded input handling (and asks for a 4 GB table), so it is left to
+# the other builds.
 stage "ThreadSanitizer: the threaded search and protocol tests"
 mkdir -p "$threaded"
 build "$threaded" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLQUIN_SANITIZE=thread -DMARLQUIN_BUILD32=OFF -DMARLQUIN_BENCHMARKS=OFF
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$threaded" -j "$jobs" --timeout 1800 --output-on-failure -R 'marlquin\.|unit64\.(Engine|Search)'
+  ctest --test-dir "$threaded" -j "$jobs" --timeout 1800 --output-on-failure -R 'marlquin\.|unit64\.(Engine|Search)' \
+    -E 'HostileInput\.MalformedCommands'
 stage_done
 
 stage "The same node counts from every build"

@@ -12,6 +12,16 @@ namespace {
 
 using Protocol = UciSession;
 
+// The lines of a command-line run after its banner, up to the end of its output.
+std::vector<std::string> bannerAndLinesAfterIt(EngineProcess& engine) {
+    std::string banner;
+    EXPECT_TRUE(engine.readLine(banner, 20000));
+    EXPECT_EQ(banner.rfind("Marlquin. ", 0), 0u) << banner;
+    std::vector<std::string> lines;
+    for (std::string line; engine.readLine(line, 20000);) lines.push_back(line);
+    return lines;
+}
+
 TEST_F(Protocol, UciIsAnsweredWithIdentityOptionsAndUciok) {
     const std::string threads = StringUtil::intToString(defaultThreadCount());
     const std::vector<std::string> expected = {
@@ -61,19 +71,15 @@ TEST_F(Protocol, EndOfInputEndsWithStatusZero) {
 
 TEST(CommandLine, AnyOtherArgumentPrintsTheUsageText) {
     EngineProcess engine({"--help", "bench"});
-    const std::vector<std::string> lines = engine.readAvailable(2000);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rfind("Marlquin. ", 0), 0u);
-    EXPECT_EQ(lines[1], " Usage: ");
-    EXPECT_EQ(lines[2], ">marlquin<enter> --> Enter in UCI mode ");
-    EXPECT_EQ(lines[3], ">marlquin bench<enter> --> Runs a benchmark");
+    EXPECT_EQ(bannerAndLinesAfterIt(engine), (std::vector<std::string>{" Usage: ",
+                                                                       ">marlquin<enter> --> Enter in UCI mode ",
+                                                                       ">marlquin bench<enter> --> Runs a benchmark"}));
     EXPECT_EQ(engine.waitForExit(), 0);
 }
 
 TEST(CommandLine, ArgumentWithBenchThatNamesNoTestPrintsNothing) {
     EngineProcess engine({"xbenchx"});
-    const std::vector<std::string> lines = engine.readAvailable(2000);
-    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(bannerAndLinesAfterIt(engine).empty());
     EXPECT_EQ(engine.waitForExit(), 0);
 }
 
