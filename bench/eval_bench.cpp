@@ -12,9 +12,7 @@
 #include "board/Board.h"
 #include "board/MoveIterator.h"
 #include "common/Identity.h"
-#include "common/Magic.h"
-#include "common/PieceSquare.h"
-#include "common/Random.h"
+#include "common/Startup.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -97,10 +95,7 @@ double lazyExitShare(const std::vector<Board>& positions, int32_t alpha, int32_t
 }  // namespace
 
 int main() {
-    initMagicTables();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
 
     const std::vector<Board> positions = benchmarkPositions();
     const std::unique_ptr<Evaluator> evaluator = std::make_unique<Evaluator>();

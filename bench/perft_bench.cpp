@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "board/Board.h"
-#include "common/Magic.h"
-#include "common/PieceSquare.h"
-#include "common/Random.h"
+#include "common/Startup.h"
 #include "search/SearchContext.h"
 
 namespace {
@@ -25,10 +23,7 @@ const PerftRun runs[] = {
 }  // namespace
 
 int main() {
-    initMagicTables();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
     searchContext.outputEnabled = false;
 
     int64_t totalLeaves = 0;

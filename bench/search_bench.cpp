@@ -8,9 +8,7 @@
 #include <cstdlib>
 
 #include "common/Identity.h"
-#include "common/Magic.h"
-#include "common/PieceSquare.h"
-#include "common/Random.h"
+#include "common/Startup.h"
 #include "search/Engine.h"
 #include "search/Reductions.h"
 #include "search/SearchContext.h"
@@ -43,10 +41,7 @@ void runAtTableSize(Engine& engine, int64_t tableMb, int32_t depth) {
 
 int main(int argumentCount, char** arguments) {
     const int32_t depth = argumentCount > 1 ? std::atoi(arguments[1]) : DEFAULT_DEPTH_OF_BENCH;
-    initMagicTables();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
     Engine& engine = Engine::instance();
     initReductionTables();
     searchContext.outputEnabled = false;

@@ -82,6 +82,19 @@ void MoveIterator::scoreEvasions(SearchContext& context, const Board& board) {
     }
 }
 
+bool MoveIterator::settleByExchange(Move& move, const Board& board) {
+    const int32_t exchange = board.see(move);
+    if (exchange >= 0) {
+        move.type = MOVE_GOOD_CAPTURE;
+        move.score = exchange + moveTypeBonus[MOVE_GOOD_CAPTURE];
+        return true;
+    }
+    move.type = MOVE_BAD_CAPTURE;
+    move.score = exchange + moveTypeBonus[MOVE_BAD_CAPTURE];
+    stepBack();
+    return false;
+}
+
 Move MoveIterator::next(SearchContext& context, const Board& board, const Move& hashMove, int32_t ply) {
     const Move* const killers = context.killers[ply];
     while (true) {
@@ -118,16 +131,7 @@ Move MoveIterator::next(SearchContext& context, const Board& board, const Move& 
                         stepBack();
                         break;
                     }
-                    if (move.type != MOVE_CAPTURE_SEE) return move;
-                    const int32_t exchange = board.see(move);
-                    if (exchange >= 0) {
-                        move.type = MOVE_GOOD_CAPTURE;
-                        move.score = exchange + moveTypeBonus[MOVE_GOOD_CAPTURE];
-                        return move;
-                    }
-                    move.type = MOVE_BAD_CAPTURE;
-                    move.score = exchange + moveTypeBonus[MOVE_BAD_CAPTURE];
-                    stepBack();
+                    if (move.type != MOVE_CAPTURE_SEE || settleByExchange(move, board)) return move;
                 }
                 stage = STAGE_KILLER_1;
                 [[fallthrough]];

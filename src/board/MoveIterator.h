@@ -61,6 +61,9 @@ public:
     // Hands out the highest-scored entry from the cursor on; among equal scores the one nearest the cursor.
     Move& pickBest();
     Move& stepBack() { return moves[--cursor]; }
+    // Decides a capture of a cheaper man just picked by its exchange value: true when it does not lose
+    // material (it becomes a good capture); otherwise it becomes a bad capture and goes back into the list.
+    bool settleByExchange(Move& move, const Board& board);
     void scoreMoves(SearchContext& context, const Board& board);
     void scoreEvasions(SearchContext& context, const Board& board);
     Move next(SearchContext& context, const Board& board, const Move& hashMove, int32_t ply);

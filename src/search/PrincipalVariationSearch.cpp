@@ -11,9 +11,6 @@ namespace {
 constexpr int32_t IID_MIN_DEPTH = 7;
 constexpr int32_t IID_DEPTH_CUT = 2;
 constexpr int32_t SINGULAR_MIN_DEPTH = 8;
-constexpr int32_t SINGULAR_ENTRY_DEPTH_SLACK = 3;
-constexpr int32_t SINGULAR_SCORE_LIMIT = 2000;
-constexpr int32_t SINGULAR_MARGIN = 35;
 constexpr int32_t LMR_MIN_DEPTH = 3;
 
 }  // namespace
@@ -59,14 +56,8 @@ int32_t SearchContext::searchPv(Board& board, SearchNode& node, int32_t alpha, i
     }
 
     // 9. Singular extension: the hash move is extended when no other move comes close to its score.
-    bool singular = false;
-    if (depth >= SINGULAR_MIN_DEPTH && hit && !hashMove.isNone() &&
-        entry.depth() >= depth - SINGULAR_ENTRY_DEPTH_SLACK && (entry.flags() & HASH_LOWER) &&
-        entry.score() > -SINGULAR_SCORE_LIMIT && entry.score() < SINGULAR_SCORE_LIMIT && board.isValidMove(hashMove)) {
-        const int32_t bound = entry.score() - SINGULAR_MARGIN;
-        SearchNode singularNode{false, hashMove, true};
-        singular = searchNonPv(board, singularNode, bound, depth / 2, ply) < bound;
-    }
+    const bool singular = depth >= SINGULAR_MIN_DEPTH && hit && !hashMove.isNone() &&
+                          hashMoveIsSingular(board, entry, hashMove, depth, ply);
 
     int32_t best = -MATE_SCORE;
     Move bestMove = NO_MOVE;

@@ -52,19 +52,8 @@ Move nextQuiescenceMove(SearchContext& context, MoveIterator& moves, const Board
                 // Castling comes only as a quiet check and is generated legal.
                 if (move.type == MOVE_CASTLING) return move;
                 if (!board.isLegal(move)) continue;
-                if (move.type == MOVE_CAPTURE_SEE) {
-                    const int32_t exchange = board.see(move);
-                    if (exchange >= 0) {
-                        move.type = MOVE_GOOD_CAPTURE;
-                        move.score = exchange + moveTypeBonus[MOVE_GOOD_CAPTURE];
-                        return move;
-                    }
-                    // A losing capture goes back into the list, to come up again after every better move.
-                    move.type = MOVE_BAD_CAPTURE;
-                    move.score = exchange + moveTypeBonus[MOVE_BAD_CAPTURE];
-                    moves.stepBack();
-                    continue;
-                }
+                // A losing capture goes back into the list, to come up again after every better move.
+                if (move.type == MOVE_CAPTURE_SEE && !moves.settleByExchange(move, board)) continue;
                 return move;
             }
             moves.stage = STAGE_DONE;

@@ -8,6 +8,7 @@
 #include "board/MoveIterator.h"
 #include "common/Limits.h"
 #include "eval/Evaluator.h"
+#include "search/TranspositionTable.h"
 
 class Board;
 class Engine;
@@ -76,6 +77,8 @@ public:
     int32_t searchRoot(Board& board, int32_t& alpha, int32_t& beta, int32_t depth, PvLine& pv);
     int32_t searchPv(Board& board, SearchNode& node, int32_t alpha, int32_t beta, int32_t depth, int32_t ply);
     int32_t searchNonPv(Board& board, SearchNode& node, int32_t beta, int32_t depth, int32_t ply);
+    // Whether no move but the hash move reaches near the entry's lower bound: then the hash move is extended.
+    bool hashMoveIsSingular(Board& board, const HashEntry& entry, const Move& hashMove, int32_t depth, int32_t ply);
     int32_t quiescence(Board& board, SearchNode& node, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                        bool pv);
 

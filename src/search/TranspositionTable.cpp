@@ -1,5 +1,6 @@
 #include "search/TranspositionTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,9 +69,13 @@ void TranspositionTable::allocate() {
 
 void TranspositionTable::clear() {
     generation = 0;
-    std::memset(static_cast<void*>(buckets), 0, static_cast<size_t>(bucketTotal * sizeof(HashBucket)));
-    for (uint64_t index = 0; index < bucketTotal; ++index)
-        for (HashEntry& entry : buckets[index].entries) entry.setEmpty();
+    // Zeroing every byte and then writing the empty image leaves each entry as this one bucket does, in one pass.
+    HashBucket emptyBucket;
+    for (HashEntry& entry : emptyBucket.entries) {
+        std::memset(static_cast<void*>(&entry), 0, sizeof entry);
+        entry.setEmpty();
+    }
+    std::fill(buckets, buckets + bucketTotal, emptyBucket);
 }
 
 int32_t TranspositionTable::hashfull() const {

@@ -36,6 +36,17 @@ bool hasPieces(const Board& board) {
 
 }  // namespace
 
+bool SearchContext::hashMoveIsSingular(Board& board, const HashEntry& entry, const Move& hashMove, int32_t depth,
+                                       int32_t ply) {
+    if (entry.depth() < depth - SINGULAR_ENTRY_DEPTH_SLACK || !(entry.flags() & HASH_LOWER) ||
+        entry.score() <= -SINGULAR_SCORE_LIMIT || entry.score() >= SINGULAR_SCORE_LIMIT || !board.isValidMove(hashMove))
+        return false;
+    // The excluded-move search asks whether any other move reaches a little below the hash move's bound.
+    const int32_t bound = entry.score() - SINGULAR_MARGIN;
+    SearchNode singularNode{false, hashMove, true};
+    return searchNonPv(board, singularNode, bound, depth / 2, ply) < bound;
+}
+
 int32_t SearchContext::searchNonPv(Board& board, SearchNode& node, int32_t beta, int32_t depth, int32_t ply) {
     // 1. Stop: the caller discards what a stopped search returns.
     if (shouldStop()) return 0;
@@ -128,14 +139,8 @@ int32_t SearchContext::searchNonPv(Board& board, SearchNode& node, int32_t beta,
     }
 
     // 12. Singular extension: the hash move is extended when no other move comes close to its score.
-    bool singular = false;
-    if (depth >= SINGULAR_MIN_DEPTH && hit && !hashMove.isNone() && !node.excluded &&
-        entry.depth() >= depth - SINGULAR_ENTRY_DEPTH_SLACK && (entry.flags() & HASH_LOWER) &&
-        entry.score() > -SINGULAR_SCORE_LIMIT && entry.score() < SINGULAR_SCORE_LIMIT && board.isValidMove(hashMove)) {
-        const int32_t bound = entry.score() - SINGULAR_MARGIN;
-        SearchNode singularNode{false, hashMove, true};
-        singular = searchNonPv(board, singularNode, bound, depth / 2, ply) < bound;
-    }
+    const bool singular = depth >= SINGULAR_MIN_DEPTH && hit && !hashMove.isNone() && !node.excluded &&
+                          hashMoveIsSingular(board, entry, hashMove, depth, ply);
 
     int32_t best = -MATE_SCORE;
     int32_t movesMade = 0;

@@ -2,10 +2,8 @@
 #include <iostream>
 
 #include "common/Identity.h"
-#include "common/Magic.h"
 #include "common/Output.h"
-#include "common/PieceSquare.h"
-#include "common/Random.h"
+#include "common/Startup.h"
 #include "search/Engine.h"
 #include "search/Reductions.h"
 #include "uci/Uci.h"
@@ -17,10 +15,7 @@ int main(int argumentCount, char** arguments) {
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 
-    initMagicTables();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
     Engine& engine = Engine::instance();
     initReductionTables();
 

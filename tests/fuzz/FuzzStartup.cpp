@@ -1,19 +1,14 @@
+#include "common/Startup.h"
 #include "fuzz/FuzzStartup.h"
 
 #include <vector>
 
-#include "common/Magic.h"
-#include "common/PieceSquare.h"
-#include "common/Random.h"
 #include "search/Engine.h"
 #include "search/Reductions.h"
 #include "uci/Uci.h"
 
 bool buildStartupTables() {
-    initMagicTables();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
     initReductionTables();
     return true;
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/Magic.h"
-#include "common/PieceSquare.h"
-#include "common/Random.h"
+#include "common/Startup.h"
 #include "search/Reductions.h"
 
 namespace {
@@ -11,10 +9,7 @@ namespace {
 class StartupEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        initMagicTables();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
+        initStartupTables();
         initReductionTables();
     }
 };
