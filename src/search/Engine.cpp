@@ -36,9 +36,12 @@ Engine& Engine::instance() {
 }
 
 Engine::Engine() {
-    if (!createHashTable()) std::exit(1);
+    // Clearing 128 MB would hold up the first "uciok", so the worker does it while the front end answers.
+    if (!createHashTable(TranspositionTable::Contents::UNCLEARED)) std::exit(1);
     searchContext.engine = this;
     startWorkerThread();
+    // Every later use of the table takes the worker's mutex first, and so waits for that clearing.
+    workerStarted.wait(false);
 }
 
 void* Engine::workerThreadEntry(void* engine) {
@@ -56,6 +59,11 @@ void Engine::startWorkerThread() {
 
 void Engine::workerLoop() {
     std::unique_lock<std::mutex> lock(workerMutex);
+    workerStarted.store(true);
+    workerStarted.notify_one();
+    hashTable->clear();
+    tableReady.store(true);
+    tableReady.notify_all();
     for (;;) {
         // The request is a flag under the mutex, so one made before the worker first waits is not lost.
         goCondition.wait(lock, [this] { return quit.load() || searchRequested; });
@@ -190,8 +198,8 @@ void Engine::ponderHit() {
     releaseCondition.notify_all();
 }
 
-bool Engine::createHashTable() {
-    hashTable = new TranspositionTable(defaultHashTableName, static_cast<uint64_t>(hashSizeMb));
+bool Engine::createHashTable(TranspositionTable::Contents contents) {
+    hashTable = new TranspositionTable(defaultHashTableName, static_cast<uint64_t>(hashSizeMb), contents);
     if (hashTable->isAllocated()) return true;
     deleteHashTable();
     return false;

@@ -61,6 +61,8 @@ public:
     // A finished infinite or pondering search keeps its bestmove back until "stop" or "ponderhit".
     void holdBestMoveWhileInfinite();
     // Stops a search, ends the worker and frees the table.
+    // Returns once the start-up work of the worker is done, so that "readyok" means ready.
+    void waitUntilReady() const { tableReady.wait(false); }
     void shutdown();
     // "ucinewgame": the start position, an empty table, the default limits and fresh move-ordering memory.
     void newGame();
@@ -81,7 +83,7 @@ private:
     Engine();
 
     // False, with the message written and no table, when the block could not be had.
-    bool createHashTable();
+    bool createHashTable(TranspositionTable::Contents contents = TranspositionTable::Contents::CLEARED);
     void deleteHashTable();
     void startWorkerThread();
     void workerLoop();
@@ -93,6 +95,10 @@ private:
     std::condition_variable searchDoneCondition;
     std::condition_variable releaseCondition;
     bool searchRequested = false;
+    // Set once the worker holds the mutex at its start, before it clears the first table.
+    std::atomic<bool> workerStarted{false};
+    // Set once that first table is cleared.
+    std::atomic<bool> tableReady{false};
     pthread_t workerThread{};
 };
 

@@ -27,9 +27,10 @@ void reportAllocationFailure(const char* reason) {
 
 }  // namespace
 
-TranspositionTable::TranspositionTable(const std::string& tableName, uint64_t requestedMb)
+TranspositionTable::TranspositionTable(const std::string& tableName, uint64_t requestedMb, Contents contents)
     : sizeMb(requestedMb), name(tableName) {
     allocate();
+    if (isAllocated() && contents == Contents::CLEARED) clear();
 }
 
 TranspositionTable::~TranspositionTable() {
@@ -64,7 +65,6 @@ void TranspositionTable::allocate() {
     buckets = static_cast<HashBucket*>(block);
     bucketTotal = count;
     bucketMask = count - 1;
-    clear();
 }
 
 void TranspositionTable::clear() {

@@ -66,7 +66,9 @@ inline int32_t mateAdjusted(int32_t score, int32_t ply) {
 // The search results of earlier nodes, four entries to a bucket, selected by the key's high half.
 class TranspositionTable {
 public:
-    TranspositionTable(const std::string& tableName, uint64_t sizeMb);
+    // A table made unclear must be cleared before its first use; the engine leaves that to its worker at start-up.
+    enum class Contents { CLEARED, UNCLEARED };
+    TranspositionTable(const std::string& tableName, uint64_t sizeMb, Contents contents = Contents::CLEARED);
     virtual ~TranspositionTable();
     TranspositionTable(const TranspositionTable&) = delete;
     TranspositionTable& operator=(const TranspositionTable&) = delete;

@@ -7,6 +7,7 @@
 #include "common/Identity.h"
 #include "common/Output.h"
 #include "common/StringUtil.h"
+#include "search/Engine.h"
 
 const char* const uciCommandWords[UCI_COMMAND_COUNT] = {
     "none", "quit", "uci", "ucinewgame", "isready", "position", "setoption",
@@ -62,7 +63,10 @@ bool UciFrontEnd::handleLine(const std::string& rawLine) {
         case COMMAND_QUIT: handleStop(); return false;
         case COMMAND_UCI: handleUci(); break;
         case COMMAND_NEW_GAME: handleNewGame(); break;
-        case COMMAND_IS_READY: writeLine("readyok"); break;
+        case COMMAND_IS_READY:
+            Engine::instance().waitUntilReady();
+            writeLine("readyok");
+            break;
         case COMMAND_POSITION: handlePosition(); break;
         case COMMAND_SET_OPTION: handleSetOption(); break;
         case COMMAND_GO: handleGo(); break;

@@ -14,6 +14,9 @@ protected:
         std::string banner;
         ASSERT_TRUE(engine.readLine(banner));
         ASSERT_EQ(banner.rfind("Marlquin. ", 0), 0u) << banner;
+        // As a GUI does before its first command: a sanitized build needs seconds to get ready.
+        engine.send("isready");
+        ASSERT_EQ(engine.readUntil("readyok", 60000).size(), 1u);
     }
 
     // What the engine answers to a line before the "readyok" of an "isready" sent behind it.
