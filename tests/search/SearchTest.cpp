@@ -57,26 +57,8 @@ TEST_F(SearchTest, DepthZeroPlaysTheBestScoredRootMoveWithoutInfo) {
     EXPECT_EQ(result.output, "bestmove a1a8\n");
 }
 
-TEST_F(SearchTest, SingleLegalMoveEndsATimedSearchAfterDepthSix) {
-    // The rook on h1 checks; only the bishop can cover h6.
-    Board board = fromFen("7k/8/8/8/8/8/6R1/K1b4R b - - 0 1");
-    Engine& engine = searchtest::testEngine();
-    engine.setStop(false);
-    searchContext.depthLimited = false;
-    searchContext.infinite = false;
-    searchContext.maxDepth = MAX_SEARCH_DEPTH;
-    searchContext.budgetMs = 1000000;
-    std::string output;
-    setOutputCapture(&output);
-    searchContext.think(board);
-    setOutputCapture(nullptr);
-    EXPECT_EQ(searchtest::resultOf(output).bestMove, "c1h6");
-    EXPECT_GT(countLinesStartingWith(output, "info depth 6 score"), 0);
-    EXPECT_EQ(countLinesStartingWith(output, "info depth 7"), 0);
-}
-
-TEST_F(SearchTest, MateScoreEndsATimedSearchAtDepthSix) {
-    Board board = fromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+// A search under a clock so long that only the stop rules can end it.
+std::string timedSearchOutput(Board& board) {
     searchtest::testEngine().setStop(false);
     searchContext.depthLimited = false;
     searchContext.infinite = false;
@@ -86,6 +68,21 @@ TEST_F(SearchTest, MateScoreEndsATimedSearchAtDepthSix) {
     setOutputCapture(&output);
     searchContext.think(board);
     setOutputCapture(nullptr);
+    return output;
+}
+
+TEST_F(SearchTest, SingleLegalMoveEndsATimedSearchAfterDepthSix) {
+    // The rook on h1 checks; only the bishop can cover h6.
+    Board board = fromFen("7k/8/8/8/8/8/6R1/K1b4R b - - 0 1");
+    const std::string output = timedSearchOutput(board);
+    EXPECT_EQ(searchtest::resultOf(output).bestMove, "c1h6");
+    EXPECT_GT(countLinesStartingWith(output, "info depth 6 score"), 0);
+    EXPECT_EQ(countLinesStartingWith(output, "info depth 7"), 0);
+}
+
+TEST_F(SearchTest, MateScoreEndsATimedSearchAtDepthSix) {
+    Board board = fromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    const std::string output = timedSearchOutput(board);
     EXPECT_EQ(searchtest::resultOf(output).bestMove, "a1a8");
     EXPECT_GT(countLinesStartingWith(output, "info depth 6 "), 0);
     EXPECT_EQ(countLinesStartingWith(output, "info depth 7"), 0);
