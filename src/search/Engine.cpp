@@ -26,6 +26,11 @@ constexpr MovesLeftRow movesLeftByTime[] = {
 };
 // Times that no row covers (30 to 60 seconds, 15 minutes and more, negative) divide by this.
 constexpr int64_t DEFAULT_MOVES_LEFT = 30;
+// Clock values beyond a thousand years mean nothing; bounding them keeps every product and sum
+// of the budget and the deadline inside 64 bits, whatever number the GUI sent.
+constexpr int64_t CLOCK_LIMIT_MS = int64_t{1} << 45;
+
+int64_t boundedClock(int64_t ms) { return std::clamp(ms, -CLOCK_LIMIT_MS, CLOCK_LIMIT_MS); }
 constexpr int64_t MINIMUM_PONDER_CHARGE_MS = 10;
 
 }  // namespace
@@ -169,10 +174,10 @@ void Engine::newGame() {
 }
 
 int64_t Engine::timeBudgetMs() const {
-    if (goMode == GO_MOVETIME) return moveTime;
+    if (goMode == GO_MOVETIME) return boundedClock(moveTime);
     const bool white = board.sideToMove == WHITE;
-    const int64_t remaining = white ? whiteTime : blackTime;
-    const int64_t increment = white ? whiteIncrement : blackIncrement;
+    const int64_t remaining = boundedClock(white ? whiteTime : blackTime);
+    const int64_t increment = boundedClock(white ? whiteIncrement : blackIncrement);
     if (movesToGo >= 2) return increment + remaining / movesToGo;
     if (movesToGo == 1) return increment + (remaining * 95) / 100;
     int64_t movesLeft = DEFAULT_MOVES_LEFT;

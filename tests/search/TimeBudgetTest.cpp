@@ -55,6 +55,20 @@ TEST_F(TimeBudgetTest, DividesTheClockByTheMovesLeft) {
             << clock.time << " ms, moves to go " << clock.movesToGo;
 }
 
+TEST_F(TimeBudgetTest, ClockValuesBeyondAnyGameStayInsideSixtyFourBits) {
+    const int64_t limit = int64_t{1} << 45;
+    EXPECT_EQ(budgetFor(FULL_BOARD, INT64_MAX, INT64_MAX, 1), limit + (limit * 95) / 100);
+    EXPECT_EQ(budgetFor(FULL_BOARD, INT64_MIN, INT64_MIN, 0), -limit - limit / 30);
+    Engine& engine = searchtest::testEngine();
+    engine.goMode = GO_MOVETIME;
+    engine.moveTime = INT64_MAX;
+    EXPECT_EQ(engine.timeBudgetMs(), limit);
+    // The deadline arithmetic of such a budget stays in range too.
+    searchContext.budgetMs = engine.timeBudgetMs();
+    searchContext.setDeadline();
+    EXPECT_GT(searchContext.deadline.load(), cpuClockUnits());
+}
+
 TEST_F(TimeBudgetTest, UsesTheClockOfTheSideToMove) {
     Engine& engine = searchtest::testEngine();
     engine.board = searchtest::fromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
