@@ -138,4 +138,4 @@ done
 stage_done
 
 echo
-echo "test stages: $passed passed, 0 failed"
+echo "stages: $passed passed, 0 failed"
