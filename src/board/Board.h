@@ -121,6 +121,8 @@ public:
     void generateRookMoves(MoveIterator& list, int32_t side, Bitboard targets) const;
     void generateQueenMoves(MoveIterator& list, int32_t side, Bitboard targets) const;
     void generateKingMoves(MoveIterator& list, int32_t side, Bitboard targets) const;
+    // Knights, bishops, rooks and queens onto one target set, in that order of kinds.
+    void generatePieceMoves(MoveIterator& list, int32_t side, Bitboard targets) const;
     void generateCastling(MoveIterator& list, int32_t side) const;
     void generateAll(MoveIterator& list, int32_t side) const;
     void generateCaptures(MoveIterator& list, int32_t side) const;

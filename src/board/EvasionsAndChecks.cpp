@@ -41,10 +41,7 @@ void Board::generateEvasions(MoveIterator& list, int32_t side) const {
     const Bitboard targets = checkMask & ~byColour[side];
     generatePawnCaptures(list, side, checkers);
     generatePawnPushes(list, side, interpositions);
-    generateKnightMoves(list, side, targets);
-    generateBishopMoves(list, side, targets);
-    generateRookMoves(list, side, targets);
-    generateQueenMoves(list, side, targets);
+    generatePieceMoves(list, side, targets);
     generateKingMoves(list, side, ~byColour[side]);
 }
 

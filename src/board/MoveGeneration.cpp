@@ -109,15 +109,19 @@ void Board::generateCastling(MoveIterator& list, int32_t side) const {
     if (castlingAllowed(side, CASTLE_QUEEN_SIDE)) list.push(home, home - 2, NO_PIECE, MOVE_CASTLING);
 }
 
+void Board::generatePieceMoves(MoveIterator& list, int32_t side, Bitboard targets) const {
+    generateKnightMoves(list, side, targets);
+    generateBishopMoves(list, side, targets);
+    generateRookMoves(list, side, targets);
+    generateQueenMoves(list, side, targets);
+}
+
 void Board::generateAll(MoveIterator& list, int32_t side) const {
     const Bitboard enemies = byColour[side ^ 1];
     const Bitboard empty = emptySquares();
     generatePawnCaptures(list, side, enemies);
     generatePawnPushes(list, side, empty);
-    generateKnightMoves(list, side, empty | enemies);
-    generateBishopMoves(list, side, empty | enemies);
-    generateRookMoves(list, side, empty | enemies);
-    generateQueenMoves(list, side, empty | enemies);
+    generatePieceMoves(list, side, empty | enemies);
     generateKingMoves(list, side, empty | enemies);
     generateCastling(list, side);
 }
@@ -125,20 +129,14 @@ void Board::generateAll(MoveIterator& list, int32_t side) const {
 void Board::generateCaptures(MoveIterator& list, int32_t side) const {
     const Bitboard enemies = byColour[side ^ 1];
     generatePawnCaptures(list, side, enemies);
-    generateKnightMoves(list, side, enemies);
-    generateBishopMoves(list, side, enemies);
-    generateRookMoves(list, side, enemies);
-    generateQueenMoves(list, side, enemies);
+    generatePieceMoves(list, side, enemies);
     generateKingMoves(list, side, enemies);
 }
 
 void Board::generateQuiets(MoveIterator& list, int32_t side) const {
     const Bitboard empty = emptySquares();
     generatePawnPushes(list, side, empty);
-    generateKnightMoves(list, side, empty);
-    generateBishopMoves(list, side, empty);
-    generateRookMoves(list, side, empty);
-    generateQueenMoves(list, side, empty);
+    generatePieceMoves(list, side, empty);
     generateKingMoves(list, side, empty);
     generateCastling(list, side);
 }
