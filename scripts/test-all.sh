@@ -71,7 +71,7 @@ search_fingerprint() {  # search_fingerprint ENGINE DEPTH
 release="$root/build-test"
 stage "Release build of marlquin and marlquin32, unit and end-to-end tests"
 mkdir -p "$release"
-build "$release" -DCMAKE_BUILD_TYPE=Release
+build "$release" -DCMAKE_BUILD_TYPE=Release -DMARLQUIN_BUILD32=ON
 ctest --test-dir "$release" -j "$jobs" --timeout 900 --output-on-failure
 stage_done
 
