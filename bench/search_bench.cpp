@@ -1,6 +1,7 @@
 // Search speed: nodes per second over the twelve benchmark positions, each searched to a fixed depth
 // after a new game on the worker thread, as "test bench" does, with a 16 MB and a 128 MB table.
-// Usage: search_bench [depth [table MB]]: depth 12 and both sizes by default. Times are CPU time, the engine's own clock.
+// Usage: search_bench [depth [table MB]]: depth 12 and both sizes by default.
+// Times are CPU time, as the benchmark counts them.
 
 #include <cinttypes>
 #include <cstdint>

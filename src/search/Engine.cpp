@@ -75,7 +75,6 @@ void Engine::workerLoop() {
         if (quit.load()) return;
         searchRequested = false;
         hashNewSearch();
-        setSearchLimits();
         Board position(board);
         lock.unlock();
         searchContext.think(position);
@@ -112,12 +111,16 @@ void Engine::setSearchLimits() {
 }
 
 void Engine::startSearch() {
-    stopSearchAndWait();
+    finishSearch();
     {
         std::lock_guard<std::mutex> lock(workerMutex);
         // The flags are set here, not by the worker, so a "stop" right after this call ends the search.
         setStop(false);
         setSearching(true);
+        // So are the limits and the start time: a "ponderhit" that comes before the worker wakes
+        // then finds the search it belongs to, and measures its budget from this search's start.
+        setSearchLimits();
+        searchContext.startClock();
         searchRequested = true;
     }
     goCondition.notify_one();
@@ -128,6 +131,17 @@ void Engine::stopSearchAndWait() {
     if (!searching.load()) return;
     setStop(true);
     releaseCondition.notify_all();
+    searchDoneCondition.wait(lock, [this] { return !searching.load(); });
+}
+
+void Engine::finishSearch() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    if (!searching.load()) return;
+    // A search without a limit of its own would never end by itself.
+    if (searchContext.infinite.load()) {
+        setStop(true);
+        releaseCondition.notify_all();
+    }
     searchDoneCondition.wait(lock, [this] { return !searching.load(); });
 }
 
@@ -161,7 +175,7 @@ void Engine::shutdown() {
 }
 
 void Engine::newGame() {
-    stopSearchAndWait();
+    finishSearch();
     board.setStartPosition();
     clearHashTable();
     depth = DEFAULT_DEPTH;
@@ -193,7 +207,7 @@ int64_t Engine::timeBudgetMs() const {
 
 void Engine::ponderHit() {
     SearchContext& context = searchContext;
-    const int64_t elapsed = cpuTimeMs() - context.startMs.load();
+    const int64_t elapsed = wallTimeMs() - context.startMs.load();
     context.depthLimited = false;
     context.infinite = false;
     // The time spent pondering counts against the move.
@@ -216,12 +230,12 @@ void Engine::deleteHashTable() {
 }
 
 void Engine::clearHashTable() {
-    stopSearchAndWait();
+    finishSearch();
     hashTable->clear();
 }
 
 int64_t Engine::resizeHashTable(int64_t requestedMb) {
-    stopSearchAndWait();
+    finishSearch();
     const int64_t previousMb = hashSizeMb;
     deleteHashTable();
     hashSizeMb = requestedMb;

@@ -50,19 +50,22 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Hands the board and limits to the worker; a search still running is stopped and its bestmove awaited first.
+    // Hands the board and limits to the worker, after the search still running has finished.
     void startSearch();
     // Ends a running or requested search and returns once its bestmove is out; does nothing when idle.
     void stopSearchAndWait();
+    // Returns once no search runs: one with a limit of its own (depth, move time, clock) is awaited,
+    // one without (infinite, pondering) is stopped first, so that nothing waits forever.
+    void finishSearch();
     // Returns once the search started last has finished.
     void waitForSearchDone();
     // "stop" and "quit": raises the stop flag of a search and releases a bestmove held back for it.
     void handleStopCommand();
     // A finished infinite or pondering search keeps its bestmove back until "stop" or "ponderhit".
     void holdBestMoveWhileInfinite();
-    // Stops a search, ends the worker and frees the table.
     // Returns once the start-up work of the worker is done, so that "readyok" means ready.
     void waitUntilReady() const { tableReady.wait(false); }
+    // Stops a search, ends the worker and frees the table.
     void shutdown();
     // "ucinewgame": the start position, an empty table, the default limits and fresh move-ordering memory.
     void newGame();
@@ -104,10 +107,11 @@ private:
 
 // The stop test of every search node, defined here beside the stop flag it reads so that the searches inline it.
 inline bool SearchContext::shouldStop() const {
+    if (!interruptible) return false;
     // Depth-limited, infinite and pondering searches end only by their depth or a "stop".
     if (depthLimited.load(std::memory_order_relaxed) || infinite.load(std::memory_order_relaxed))
         return engine->stop.load(std::memory_order_relaxed);
-    if ((static_cast<uint64_t>(nodes) & nodeCheckMask) == 0 && cpuClockUnits() >= deadline.load(std::memory_order_relaxed))
+    if ((static_cast<uint64_t>(nodes) & nodeCheckMask) == 0 && wallClockUnits() >= deadline.load(std::memory_order_relaxed))
         return true;
     return engine->stop.load(std::memory_order_relaxed);
 }

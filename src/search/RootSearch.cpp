@@ -64,12 +64,10 @@ void SearchContext::think(Board& board) {
     clearRootMoveNodes();
     rootMoves.clear();
     nodes = 0;
-    startMs = cpuTimeMs();
-    setDeadline();
-    // A short budget reads the clock more often, so that it is not overrun by much.
-    nodeCheckMask = budgetMs <= 1000 ? 255 : 4095;
+    interruptible = false;
+    const int64_t cpuStartMs = cpuTimeMs();
     iterativeDeepening(board);
-    elapsedMs = cpuTimeMs() - startMs;
+    elapsedMs = cpuTimeMs() - cpuStartMs;
 }
 
 void SearchContext::keepLegalRootMoves(Board& board, MoveIterator& list) {
@@ -184,12 +182,13 @@ void SearchContext::iterativeDeepening(Board& board) {
         }
         const int32_t score = searchRoot(board, alpha, beta, depth, pv);
         scoreAt[depth] = score;
-        timeAt[depth] = cpuTimeMs() - startMs;
+        timeAt[depth] = wallTimeMs() - startMs;
         // A stopped iteration is incomplete; only the first one must stand whatever happened.
         if (shouldStop() && depth > 1) break;
         bestMove = pv.moves[0];
         ponderMove = pv.length >= 2 ? pv.moves[1] : NO_MOVE;
         bestPv = pv;
+        interruptible = true;
         if (depthLimited || infinite) continue;
         if (iterationEndsSearch(depth, scoreAt, timeAt, easyMove, bestMove)) break;
     }
@@ -199,7 +198,7 @@ void SearchContext::iterativeDeepening(Board& board) {
         ponderMove = NO_MOVE;
     }
     engine->holdBestMoveWhileInfinite();
-    printInfo(bestPv, bestMove.score, cpuTimeMs() - startMs, engine->hashTable->hashfull(), lastDepth, selDepth, alpha,
+    printInfo(bestPv, bestMove.score, wallTimeMs() - startMs, engine->hashTable->hashfull(), lastDepth, selDepth, alpha,
               beta);
     printBestMove(bestMove, ponderMove);
 }
@@ -217,7 +216,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
         for (uint64_t index = 0; index < rootMoves.count; ++index) {
             Move& move = rootMoves.at(index);
             const int32_t moveNumber = static_cast<int32_t>(index) + 1;
-            if (outputEnabled && cpuTimeMs() > startMs + PROGRESS_OUTPUT_MS)
+            if (outputEnabled && wallTimeMs() > startMs + PROGRESS_OUTPUT_MS)
                 writeLine("info currmove " + moveToText(move) + " currmovenumber " + intToString(moveNumber));
             const int32_t extension = inCheck || isPromotion(move) ? 1 : 0;
             const int32_t childDepth = depth - 1 + extension;
@@ -244,7 +243,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 move.score = m;
                 pv.moves[0] = move;
                 extendPvFromHash(board, pv);
-                printInfo(pv, m, cpuTimeMs() - startMs, engine->hashTable->hashfull(), depth, selDepth, a, b);
+                printInfo(pv, m, wallTimeMs() - startMs, engine->hashTable->hashfull(), depth, selDepth, a, b);
                 b = static_cast<int32_t>(
                     std::min<int64_t>(b + (int64_t{1} << highCount) * aspirationDelta, MATE_SCORE));
                 ++highCount;
@@ -256,13 +255,13 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 const int32_t searchedAlpha = a;
                 a = m;
                 extendPvFromHash(board, pv);
-                printInfo(pv, m, cpuTimeMs() - startMs, engine->hashTable->hashfull(), depth, selDepth, searchedAlpha,
+                printInfo(pv, m, wallTimeMs() - startMs, engine->hashTable->hashfull(), depth, selDepth, searchedAlpha,
                           b);
             } else {
                 move.score = -MATE_SCORE;
             }
         }
-        if (outputEnabled && cpuTimeMs() > startMs + PROGRESS_OUTPUT_MS)
+        if (outputEnabled && wallTimeMs() > startMs + PROGRESS_OUTPUT_MS)
             writeLine("info depth " + intToString(depth) + " seldepth " + intToString(selDepth) + " nodes " +
                       intToString(nodes));
         if (a != alpha) {

@@ -27,10 +27,16 @@ struct SearchNode {
     bool excluded = false;
 };
 
-// The process's CPU time in milliseconds; the engine's only clock.
+// The process's CPU time in milliseconds: the clock of the benchmark's total and of perft.
 int64_t cpuTimeMs();
-// The CPU clock in microseconds, the unit in which deadlines are held.
+// The CPU clock in microseconds.
 int64_t cpuClockUnits();
+// Wall time in milliseconds, as GUIs and tournament managers count a clock: every limit of a
+// search and the time of its info lines. A CPU clock would let a search that shares its
+// processor overrun its time.
+int64_t wallTimeMs();
+// The wall clock in microseconds, the unit in which deadlines are held.
+int64_t wallClockUnits();
 int64_t msToClockUnits(int64_t ms);
 
 // The state of the one search: limits, clocks, counters and move-ordering memory.
@@ -40,7 +46,9 @@ public:
     bool outputEnabled = true;
     // The atomic fields are those that "ponderhit" reads or rewrites on the main thread during a search.
     std::atomic<int64_t> budgetMs{0};
+    // Wall time at which the running or last search was started.
     std::atomic<int64_t> startMs{0};
+    // CPU time the last search took, which the benchmark adds up.
     int64_t elapsedMs = 0;
     std::atomic<bool> depthLimited{false};
     std::atomic<bool> infinite{false};
@@ -56,11 +64,16 @@ public:
     int32_t selDepth = 0;
     int32_t aspirationDelta = 0;
     uint64_t nodeCheckMask = 4095;
+    // False until the first iteration is complete: neither the clock nor "stop" may end a search
+    // before it has a searched move to play.
+    bool interruptible = false;
 
     SearchContext() = default;
 
     // Defined inline in search/Engine.h, beside the stop flag it reads.
     bool shouldStop() const;
+    // The start time, the deadline and the clock-reading rate of a search under the limits just set.
+    void startClock();
     void setDeadline();
     Evaluator* evaluatorPointer() { return &evaluator; }
     static bool isMateScore(int32_t score) { return score < -MATE_BOUND || score > MATE_BOUND; }

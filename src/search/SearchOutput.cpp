@@ -1,5 +1,7 @@
 #include "search/SearchOutput.h"
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "common/Output.h"
 #include "common/StringUtil.h"
@@ -41,10 +43,7 @@ std::string scoreText(int32_t score, int32_t alpha, int32_t beta) {
     return text;
 }
 
-int64_t nodesPerSecond(int64_t nodes, int64_t timeMs) {
-    if (timeMs <= 1000) return nodes;
-    return nodes / (timeMs / 1000);
-}
+int64_t nodesPerSecond(int64_t nodes, int64_t timeMs) { return nodes * 1000 / std::max<int64_t>(1, timeMs); }
 
 void SearchContext::extendPvFromHash(Board& board, PvLine& pv) {
     if (pv.moves[0].isNone()) return;

@@ -25,5 +25,5 @@ struct PvLine {
 std::string moveToText(const Move& move);
 // "cp N" or "mate M" in whole moves, with the bound word for a score outside the open window.
 std::string scoreText(int32_t score, int32_t alpha, int32_t beta);
-// Divides by whole seconds, so the first second reports the node count itself.
+// Per millisecond of the time, so that searches shorter than a few seconds report their real speed.
 int64_t nodesPerSecond(int64_t nodes, int64_t timeMs);

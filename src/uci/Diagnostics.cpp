@@ -53,7 +53,7 @@ void testEval(const Board& board) {
 
 void UciFrontEnd::handlePerft() {
     Engine& engine = Engine::instance();
-    engine.stopSearchAndWait();
+    engine.finishSearch();
     const int32_t depth = StringUtil::toInt(StringUtil::textAfter(currentLine, "perft "));
     if (depth > MAX_PERFT_DEPTH) {
         writeLine("info string perft depth " + intToString(depth) + " refused, the deepest is " + intToString(MAX_PERFT_DEPTH));
@@ -66,7 +66,7 @@ void UciFrontEnd::handlePerft() {
 
 void UciFrontEnd::handleTest() {
     Engine& engine = Engine::instance();
-    engine.stopSearchAndWait();
+    engine.finishSearch();
     if (StringUtil::contains(currentLine, "test bench")) runBenchmark(engine);
     else if (StringUtil::contains(currentLine, "test eval")) testEval(engine.board);
 }

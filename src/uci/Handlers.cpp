@@ -46,7 +46,7 @@ void resizeHashTable(Engine& engine, const std::string& value) {
 
 void UciFrontEnd::handleGo() {
     Engine& engine = Engine::instance();
-    engine.stopSearchAndWait();
+    engine.finishSearch();
     const std::string& line = currentLine;
     if (contains(line, "wtime")) {
         readClockLimits(engine, line);
@@ -75,7 +75,7 @@ void UciFrontEnd::handleGo() {
 
 void UciFrontEnd::handlePosition() {
     Engine& engine = Engine::instance();
-    engine.stopSearchAndWait();
+    engine.finishSearch();
     const std::string& line = currentLine;
     std::string reason;
     if (contains(line, "position startpos moves ")) {
@@ -93,7 +93,7 @@ void UciFrontEnd::handlePosition() {
 
 void UciFrontEnd::handleSetOption() {
     Engine& engine = Engine::instance();
-    engine.stopSearchAndWait();
+    engine.finishSearch();
     std::string name;
     std::string value;
     try {
@@ -113,8 +113,4 @@ void UciFrontEnd::handleStop() { Engine::instance().handleStopCommand(); }
 
 void UciFrontEnd::handlePonderHit() { Engine::instance().ponderHit(); }
 
-void UciFrontEnd::handleNewGame() {
-    Engine& engine = Engine::instance();
-    engine.stopSearchAndWait();
-    engine.newGame();
-}
+void UciFrontEnd::handleNewGame() { Engine::instance().newGame(); }

@@ -17,12 +17,12 @@ const bool pipeSignalIgnored = [] {
     return true;
 }();
 
+}  // namespace
+
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-}  // namespace
 
 const char* enginePath() { return MARLQUIN_ENGINE_PATH; }
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,6 @@ private:
 
 // The engine under test, chosen at build time (marlquin or marlquin32).
 const char* enginePath();
+
+// Milliseconds of a monotonic wall clock, as a GUI times the engine's answers.
+int64_t nowMs();

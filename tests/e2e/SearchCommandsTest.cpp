@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,18 @@ namespace {
 
 using SearchCommands = UciSession;
 
-int64_t wallMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 bool anyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& line : lines)
         if (startsWith(line, prefix)) return true;
     return false;
+}
+
+// The deepest "info depth" of a search, which shows the limit it ran under.
+int32_t deepestIteration(const std::vector<std::string>& lines) {
+    int32_t deepest = 0;
+    for (const std::string& line : lines)
+        if (startsWith(line, "info depth ")) deepest = std::max(deepest, StringUtil::toInt(line.substr(11)));
+    return deepest;
 }
 
 // The best move is legal in the position, and the ponder move legal after it.
@@ -47,12 +51,12 @@ TEST_F(SearchCommands, WholeGameOnTheClockPlaysLegalMovesInTime) {
         if (legalMoveTexts(board).empty() || board.isDraw()) break;
         engine.send("position startpos moves " + moves);
         const int32_t side = ply % 2;
-        const int64_t started = wallMs();
+        const int64_t started = nowMs();
         const std::vector<std::string> lines =
             searchOutput("go wtime " + StringUtil::intToString(clock[0]) + " btime " +
                          StringUtil::intToString(clock[1]) + " winc 30 binc 30", 10000);
         ASSERT_FALSE(lines.empty()) << "no bestmove at ply " << ply;
-        clock[side] -= wallMs() - started;
+        clock[side] -= nowMs() - started;
         ASSERT_GT(clock[side], 0) << "lost on time at ply " << ply;
         clock[side] += increment;
         expectLegalBestMove(moves, lines.back());
@@ -73,11 +77,76 @@ TEST_F(SearchCommands, GoDepthReportsEveryIterationAndALegalMove) {
 
 TEST_F(SearchCommands, MoveTimeIsKept) {
     engine.send("position startpos");
-    const int64_t started = wallMs();
+    const int64_t started = nowMs();
     const std::vector<std::string> lines = searchOutput("go movetime 400", 5000);
     ASSERT_FALSE(lines.empty());
-    EXPECT_LT(wallMs() - started, 400 + 500);
+    EXPECT_LT(nowMs() - started, 400 + 500);
     expectLegalBestMove("", lines.back());
+    // The speed is per millisecond of the search, not per whole second.
+    bool sawSpeed = false;
+    for (const std::string& line : lines) {
+        if (!startsWith(line, "info nodes ")) continue;
+        std::istringstream words(line);
+        std::string word;
+        int64_t nodes = 0;
+        int64_t time = 0;
+        int64_t speed = 0;
+        words >> word >> word >> nodes >> word >> time >> word >> speed;
+        EXPECT_EQ(speed, nodes * 1000 / std::max<int64_t>(1, time)) << line;
+        sawSpeed = true;
+    }
+    EXPECT_TRUE(sawSpeed);
+}
+
+// However little time is left, the move played comes from a completed first iteration.
+TEST_F(SearchCommands, TinyTimeLimitsStillPlayASearchedMove) {
+    for (const char* go : {"go movetime 1", "go movetime 10", "go wtime 150 btime 150", "go wtime 30 btime 30"}) {
+        engine.send("position fen 4k3/8/8/3q4/8/8/3Q4/4K3 w - - 0 1");
+        const std::vector<std::string> lines = searchOutput(go, 5000);
+        ASSERT_FALSE(lines.empty()) << go;
+        EXPECT_EQ(parseBestMove(lines.back()).move, "d2d5") << go;
+    }
+}
+
+// Scripts pipe their commands without waiting for each bestmove.
+TEST_F(SearchCommands, CommandsAfterALimitedSearchWaitForItsBestMove) {
+    for (const char* next : {"position startpos moves e2e4", "go depth 2", "ucinewgame", "setoption name Clear Hash",
+                             "setoption name Hash value 32", "perft 2", "test eval"}) {
+        engine.sendRaw(std::string("position startpos\ngo depth 8\n") + next + "\n");
+        const std::vector<std::string> lines = engine.readUntil("bestmove", 60000);
+        ASSERT_FALSE(lines.empty()) << next;
+        EXPECT_EQ(deepestIteration(lines), 8) << "cut short by " << next;
+        EXPECT_TRUE(anyStartsWith(lines, "info depth 8 score ")) << "cut short by " << next;
+        if (startsWith(next, "go ")) {
+            ASSERT_FALSE(engine.readUntil("bestmove", 60000).empty()) << next;
+        }
+        engine.send("isready");
+        ASSERT_FALSE(engine.readUntil("readyok", 60000).empty()) << next;
+    }
+    engine.sendRaw(
+        "position startpos\ngo depth 9\nposition startpos moves e2e4\ngo depth 9\nposition startpos moves d2d4\n"
+        "go depth 9\n");
+    for (const char* moves : {"", "e2e4", "d2d4"}) {
+        const std::vector<std::string> lines = engine.readUntil("bestmove", 60000);
+        ASSERT_FALSE(lines.empty()) << moves;
+        EXPECT_TRUE(anyStartsWith(lines, "info depth 9 score ")) << moves;
+        expectLegalBestMove(moves, lines.back());
+    }
+}
+
+// Searches that would never end by themselves are stopped by the next command, as before.
+TEST_F(SearchCommands, CommandsAfterAnUnlimitedSearchStopItAtOnce) {
+    for (const char* search : {"go infinite", "go ponder", "go wtime 100000 btime 100000 ponder", "go searchmoves e2e4",
+                               "go depth 20 ponder"}) {
+        engine.sendRaw(std::string("position startpos\n") + search + "\nposition startpos moves e2e4\ngo depth 1\n");
+        const int64_t started = nowMs();
+        int32_t bestMoves = 0;
+        std::string line;
+        while (bestMoves < 2 && engine.readLine(line, 5000))
+            if (startsWith(line, "bestmove ")) ++bestMoves;
+        EXPECT_EQ(bestMoves, 2) << search;
+        EXPECT_LT(nowMs() - started, 2000) << search;
+    }
 }
 
 TEST_F(SearchCommands, InfiniteSearchAnswersIsreadyAndWaitsForStop) {
@@ -104,6 +173,23 @@ TEST_F(SearchCommands, InfiniteSearchThatReachesItsEndHoldsItsBestMove) {
     ASSERT_FALSE(rest.empty());
 }
 
+// An opponent who premoves makes the GUI send "ponderhit" right behind its "go ponder".
+TEST_F(SearchCommands, PonderhitRightBehindGoPonderIsNeverLost) {
+    const std::string go = "go ponder wtime 3000 btime 3000";
+    for (int32_t round = 0; round < 20; ++round) {
+        engine.send("position startpos moves e2e4");
+        if (round % 2 == 0) {
+            engine.sendRaw(go + "\nponderhit\n");
+        } else {
+            engine.send(go);
+            engine.send("ponderhit");
+        }
+        const std::vector<std::string> lines = engine.readUntil("bestmove", 3000);
+        ASSERT_FALSE(lines.empty()) << "ponderhit lost in round " << round;
+        expectLegalBestMove("e2e4", lines.back());
+    }
+}
+
 TEST_F(SearchCommands, PonderThenPonderhitOrStop) {
     engine.send("position startpos moves e2e4 e7e5");
     engine.send("go ponder wtime 2000 btime 2000 winc 0 binc 0");
@@ -119,14 +205,6 @@ TEST_F(SearchCommands, PonderThenPonderhitOrStop) {
     const std::vector<std::string> afterStop = engine.readUntil("bestmove", 2000);
     ASSERT_FALSE(afterStop.empty()) << "no bestmove after stop";
     expectLegalBestMove("e2e4 e7e5", afterStop.back());
-}
-
-// The deepest "info depth" of a search, which shows the limit it ran under.
-int32_t deepestIteration(const std::vector<std::string>& lines) {
-    int32_t deepest = 0;
-    for (const std::string& line : lines)
-        if (startsWith(line, "info depth ")) deepest = std::max(deepest, StringUtil::toInt(line.substr(11)));
-    return deepest;
 }
 
 TEST_F(SearchCommands, NewGameResetsTheSearchLimits) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "search/SearchTestSupport.h"
 
@@ -72,6 +73,44 @@ TEST_F(EngineTest, StartDuringAnInfiniteSearchStopsItFirst) {
     engine.stopSearchAndWait();
     EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 2);
     EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
+}
+
+TEST_F(EngineTest, StartDuringALimitedSearchWaitsForItsEnd) {
+    go(OPENING, GO_DEPTH, 8);
+    // As a second piped "go" does: the first search is not cut short.
+    engine.startSearch();
+    engine.waitForSearchDone();
+    const std::vector<std::string> lines = searchtest::linesOf(output);
+    int32_t completed = 0;
+    bool reachedDepth = false;
+    for (const std::string& line : lines) {
+        if (line.rfind("info depth 8 score ", 0) == 0) reachedDepth = true;
+        if (line.rfind("bestmove ", 0) != 0) continue;
+        if (reachedDepth) ++completed;
+        reachedDepth = false;
+    }
+    EXPECT_EQ(completed, 2) << output;
+}
+
+// The GUI may send "ponderhit" before the worker has even woken for the pondering search.
+TEST_F(EngineTest, PonderhitRightAfterGoPutsThatSearchOnItsClock) {
+    engine.whiteTime = engine.blackTime = 45000;
+    // An earlier search, started well before the pondering one.
+    go(OPENING, GO_DEPTH, 1);
+    engine.waitForSearchDone();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int32_t round = 0; round < 20; ++round) {
+        go(OPENING, GO_CLOCK, DEFAULT_DEPTH, true);
+        engine.ponderHit();
+        EXPECT_FALSE(searchContext.infinite);
+        EXPECT_FALSE(searchContext.depthLimited);
+        // 45000 / 30 ms, charged from this search's own start.
+        EXPECT_LE(searchContext.budgetMs, 1500 - 10);
+        EXPECT_GT(searchContext.budgetMs, 1500 - 200);
+        engine.handleStopCommand();
+        engine.waitForSearchDone();
+    }
+    EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 21);
 }
 
 TEST_F(EngineTest, FinishedPonderSearchHoldsItsBestMoveUntilPonderhit) {

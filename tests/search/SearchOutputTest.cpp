@@ -44,12 +44,21 @@ TEST(SearchOutput, ScoreText) {
     for (const auto& score : cases) EXPECT_EQ(scoreText(score.score, score.alpha, score.beta), score.text) << score.score;
 }
 
-TEST(SearchOutput, NodesPerSecondDividesByWholeSeconds) {
-    EXPECT_EQ(nodesPerSecond(5000, 0), 5000);
-    EXPECT_EQ(nodesPerSecond(5000, 1000), 5000);
-    EXPECT_EQ(nodesPerSecond(5000, 1999), 5000);
-    EXPECT_EQ(nodesPerSecond(5000, 2000), 2500);
-    EXPECT_EQ(nodesPerSecond(5000, 2999), 2500);
+TEST(SearchOutput, NodesPerSecondCountsMilliseconds) {
+    const struct {
+        int64_t nodes;
+        int64_t timeMs;
+        int64_t nodesPerSecond;
+    } cases[] = {
+        {449319, 155, 2898832},  // under a second: the speed, not the node count
+        {5000, 1999, 2501},      // under two seconds: not divided by one whole second
+        {5000, 2000, 2500},
+        {5000, 1, 5000000},
+        {5000, 0, 5000000},      // a search that took no measurable time counts as one millisecond
+        {0, 700, 0},
+        {int64_t{1} << 50, 3600000, (int64_t{1} << 50) / 3600},  // no overflow for any real count
+    };
+    for (const auto& c : cases) EXPECT_EQ(nodesPerSecond(c.nodes, c.timeMs), c.nodesPerSecond) << c.timeMs;
 }
 
 class SearchOutputLines : public ::testing::Test {
@@ -74,11 +83,11 @@ TEST_F(SearchOutputLines, ScoreLinesCarryThePrincipalVariation) {
     searchContext.printInfo(pv, 31, 999, 17, 9, 14, 31, 60);
     const std::vector<std::string> expected = {
         "info depth 9 seldepth 14",
-        "info depth 9 score cp 31 time 2500 nodes 123456 nps 61728 pv e2e4 e7e5",
-        "info nodes 123456 time 2500 nps 61728 hashfull 17",
+        "info depth 9 score cp 31 time 2500 nodes 123456 nps 49382 pv e2e4 e7e5",
+        "info nodes 123456 time 2500 nps 49382 hashfull 17",
         "info depth 9 seldepth 14",
-        "info depth 9 score cp 31 upperbound time 999 nodes 123456 nps 123456 pv e2e4",
-        "info nodes 123456 time 999 nps 123456 hashfull 17",
+        "info depth 9 score cp 31 upperbound time 999 nodes 123456 nps 123579 pv e2e4",
+        "info nodes 123456 time 999 nps 123579 hashfull 17",
     };
     EXPECT_EQ(linesOf(output), expected);
 }

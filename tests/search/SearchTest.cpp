@@ -66,6 +66,7 @@ std::string timedSearchOutput(Board& board) {
     searchContext.budgetMs = 1000000;
     std::string output;
     setOutputCapture(&output);
+    searchContext.startClock();
     searchContext.think(board);
     setOutputCapture(nullptr);
     return output;
@@ -106,6 +107,7 @@ TEST_F(SearchTest, StopBeforeTheFirstIterationStillGivesALegalMove) {
     engine.setStop(true);
     std::string output;
     setOutputCapture(&output);
+    searchContext.startClock();
     searchContext.think(board);
     setOutputCapture(nullptr);
     engine.setStop(false);

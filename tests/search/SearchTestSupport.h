@@ -104,6 +104,7 @@ inline SearchResult searchToDepth(const Board& position, int32_t depth) {
     Board board(position);
     std::string output;
     setOutputCapture(&output);
+    searchContext.startClock();
     searchContext.think(board);
     setOutputCapture(nullptr);
     return resultOf(output);

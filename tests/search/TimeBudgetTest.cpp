@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "search/SearchTestSupport.h"
 
 namespace {
@@ -66,7 +69,7 @@ TEST_F(TimeBudgetTest, ClockValuesBeyondAnyGameStayInsideSixtyFourBits) {
     // The deadline arithmetic of such a budget stays in range too.
     searchContext.budgetMs = engine.timeBudgetMs();
     searchContext.setDeadline();
-    EXPECT_GT(searchContext.deadline.load(), cpuClockUnits());
+    EXPECT_GT(searchContext.deadline.load(), wallClockUnits());
 }
 
 TEST_F(TimeBudgetTest, UsesTheClockOfTheSideToMove) {
@@ -97,36 +100,37 @@ TEST_F(TimeBudgetTest, PonderHitChargesThePonderingTime) {
     searchContext.infinite = true;
 
     // A search that began in the future has spent less than 10 ms: 10 are charged.
-    searchContext.startMs = cpuTimeMs() + 100000;
+    searchContext.startMs = wallTimeMs() + 100000;
     engine.ponderHit();
     EXPECT_FALSE(searchContext.depthLimited);
     EXPECT_FALSE(searchContext.infinite);
     EXPECT_EQ(searchContext.budgetMs, 5990);
 
     // Pondering for 4 seconds leaves 2 of the 6; the deadline falls 10 ms inside what is left.
-    searchContext.startMs = cpuTimeMs() - 4000;
+    searchContext.startMs = wallTimeMs() - 4000;
     engine.ponderHit();
     const int64_t budget = searchContext.budgetMs;
     EXPECT_LE(budget, 2000);
     EXPECT_GT(budget, 1900);
-    const int64_t deadlineFromNow = searchContext.deadline - cpuClockUnits();
+    const int64_t deadlineFromNow = searchContext.deadline - wallClockUnits();
     EXPECT_LE(deadlineFromNow, (budget - 10) * 1000);
     EXPECT_GT(deadlineFromNow, (budget - 110) * 1000);
 
     // "go ponder" without clock times: the budget is negative and the deadline has passed.
     engine.goMode = GO_INFINITE;
-    searchContext.startMs = cpuTimeMs();
+    searchContext.startMs = wallTimeMs();
     engine.ponderHit();
     EXPECT_LE(searchContext.budgetMs, -10);
-    EXPECT_LT(searchContext.deadline, cpuClockUnits());
+    EXPECT_LT(searchContext.deadline, wallClockUnits());
 }
 
 TEST(SearchClock, StopTestReadsTheClockOnlyOnCheckedNodesOfTimedSearches) {
     Engine& engine = searchtest::testEngine();
     engine.stopSearchAndWait();
     engine.setStop(false);
-    searchContext.deadline = cpuClockUnits() - 1;
+    searchContext.deadline = wallClockUnits() - 1;
     searchContext.nodeCheckMask = 4095;
+    searchContext.interruptible = true;
     const struct {
         bool depthLimited;
         bool infinite;
@@ -151,6 +155,12 @@ TEST(SearchClock, StopTestReadsTheClockOnlyOnCheckedNodesOfTimedSearches) {
     searchContext.depthLimited = true;
     searchContext.nodes = 1;
     EXPECT_TRUE(searchContext.shouldStop());
+    // Until the first iteration is complete neither the stop flag nor the passed deadline counts.
+    searchContext.interruptible = false;
+    EXPECT_FALSE(searchContext.shouldStop());
+    searchContext.depthLimited = false;
+    searchContext.nodes = 4096;
+    EXPECT_FALSE(searchContext.shouldStop());
     engine.setStop(false);
     searchContext.nodes = 0;
 }
@@ -159,10 +169,27 @@ TEST(SearchClock, MillisecondsAndClockUnits) {
     EXPECT_EQ(msToClockUnits(1), 1000);
     EXPECT_EQ(msToClockUnits(5990), 5990000);
     EXPECT_EQ(msToClockUnits(-20), -20000);
-    const int64_t units = cpuClockUnits();
-    const int64_t ms = cpuTimeMs();
+    const int64_t units = wallClockUnits();
+    const int64_t ms = wallTimeMs();
     EXPECT_GE(ms, units / 1000);
     EXPECT_GT(units, 0);
+}
+
+// A GUI's clock runs while the engine waits for the processor; the CPU clock does not.
+TEST(SearchClock, SearchLimitsRunOnWallTime) {
+    const int64_t wallBefore = wallTimeMs();
+    const int64_t cpuBefore = cpuTimeMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_GE(wallTimeMs() - wallBefore, 60);
+    EXPECT_LT(cpuTimeMs() - cpuBefore, 30);
+
+    // So a deadline set now passes after its budget of waiting alone.
+    searchtest::testEngine().stopSearchAndWait();
+    searchContext.budgetMs = 40;
+    searchContext.startClock();
+    EXPECT_LT(wallClockUnits(), searchContext.deadline.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_GE(wallClockUnits(), searchContext.deadline.load());
 }
 
 }  // namespace
