@@ -4,8 +4,8 @@
 
 namespace {
 
-// Microseconds of a 64-bit count from clock_gettime: the C library's clock() is 32 bits wide in
-// the 32-bit program and would wrap after 36 minutes of CPU time.
+// A clock in microseconds, counted in 64 bits from clock_gettime: the C library's clock() is
+// 32 bits wide in the 32-bit program and would wrap after 36 minutes of CPU time.
 int64_t microsecondsOf(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);

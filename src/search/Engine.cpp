@@ -126,19 +126,15 @@ void Engine::startSearch() {
     goCondition.notify_one();
 }
 
-void Engine::stopSearchAndWait() {
-    std::unique_lock<std::mutex> lock(workerMutex);
-    if (!searching.load()) return;
-    setStop(true);
-    releaseCondition.notify_all();
-    searchDoneCondition.wait(lock, [this] { return !searching.load(); });
-}
+void Engine::stopSearchAndWait() { endSearch(true); }
 
-void Engine::finishSearch() {
+void Engine::finishSearch() { endSearch(false); }
+
+void Engine::endSearch(bool stopAnySearch) {
     std::unique_lock<std::mutex> lock(workerMutex);
     if (!searching.load()) return;
     // A search without a limit of its own would never end by itself.
-    if (searchContext.infinite.load()) {
+    if (stopAnySearch || searchContext.infinite.load()) {
         setStop(true);
         releaseCondition.notify_all();
     }
@@ -207,7 +203,7 @@ int64_t Engine::timeBudgetMs() const {
 
 void Engine::ponderHit() {
     SearchContext& context = searchContext;
-    const int64_t elapsed = wallTimeMs() - context.startMs.load();
+    const int64_t elapsed = context.searchTimeMs();
     context.depthLimited = false;
     context.infinite = false;
     // The time spent pondering counts against the move.

@@ -91,6 +91,8 @@ private:
     void startWorkerThread();
     void workerLoop();
     void setSearchLimits();
+    // Returns once no search runs; a search without a limit, or any when asked, is stopped first.
+    void endSearch(bool stopAnySearch);
     static void* workerThreadEntry(void* engine);
 
     std::mutex workerMutex;

@@ -182,7 +182,7 @@ void SearchContext::iterativeDeepening(Board& board) {
         }
         const int32_t score = searchRoot(board, alpha, beta, depth, pv);
         scoreAt[depth] = score;
-        timeAt[depth] = wallTimeMs() - startMs;
+        timeAt[depth] = searchTimeMs();
         // A stopped iteration is incomplete; only the first one must stand whatever happened.
         if (shouldStop() && depth > 1) break;
         bestMove = pv.moves[0];
@@ -198,7 +198,7 @@ void SearchContext::iterativeDeepening(Board& board) {
         ponderMove = NO_MOVE;
     }
     engine->holdBestMoveWhileInfinite();
-    printInfo(bestPv, bestMove.score, wallTimeMs() - startMs, engine->hashTable->hashfull(), lastDepth, selDepth, alpha,
+    printInfo(bestPv, bestMove.score, searchTimeMs(), engine->hashTable->hashfull(), lastDepth, selDepth, alpha,
               beta);
     printBestMove(bestMove, ponderMove);
 }
@@ -216,7 +216,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
         for (uint64_t index = 0; index < rootMoves.count; ++index) {
             Move& move = rootMoves.at(index);
             const int32_t moveNumber = static_cast<int32_t>(index) + 1;
-            if (outputEnabled && wallTimeMs() > startMs + PROGRESS_OUTPUT_MS)
+            if (outputEnabled && searchTimeMs() > PROGRESS_OUTPUT_MS)
                 writeLine("info currmove " + moveToText(move) + " currmovenumber " + intToString(moveNumber));
             const int32_t extension = inCheck || isPromotion(move) ? 1 : 0;
             const int32_t childDepth = depth - 1 + extension;
@@ -243,7 +243,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 move.score = m;
                 pv.moves[0] = move;
                 extendPvFromHash(board, pv);
-                printInfo(pv, m, wallTimeMs() - startMs, engine->hashTable->hashfull(), depth, selDepth, a, b);
+                printInfo(pv, m, searchTimeMs(), engine->hashTable->hashfull(), depth, selDepth, a, b);
                 b = static_cast<int32_t>(
                     std::min<int64_t>(b + (int64_t{1} << highCount) * aspirationDelta, MATE_SCORE));
                 ++highCount;
@@ -255,13 +255,13 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 const int32_t searchedAlpha = a;
                 a = m;
                 extendPvFromHash(board, pv);
-                printInfo(pv, m, wallTimeMs() - startMs, engine->hashTable->hashfull(), depth, selDepth, searchedAlpha,
+                printInfo(pv, m, searchTimeMs(), engine->hashTable->hashfull(), depth, selDepth, searchedAlpha,
                           b);
             } else {
                 move.score = -MATE_SCORE;
             }
         }
-        if (outputEnabled && wallTimeMs() > startMs + PROGRESS_OUTPUT_MS)
+        if (outputEnabled && searchTimeMs() > PROGRESS_OUTPUT_MS)
             writeLine("info depth " + intToString(depth) + " seldepth " + intToString(selDepth) + " nodes " +
                       intToString(nodes));
         if (a != alpha) {

@@ -74,6 +74,8 @@ public:
     bool shouldStop() const;
     // The start time, the deadline and the clock-reading rate of a search under the limits just set.
     void startClock();
+    // Wall milliseconds since the running search was started.
+    int64_t searchTimeMs() const { return wallTimeMs() - startMs; }
     void setDeadline();
     Evaluator* evaluatorPointer() { return &evaluator; }
     static bool isMateScore(int32_t score) { return score < -MATE_BOUND || score > MATE_BOUND; }
