@@ -32,6 +32,24 @@ constexpr int64_t CLOCK_LIMIT_MS = int64_t{1} << 45;
 
 int64_t boundedClock(int64_t ms) { return std::clamp(ms, -CLOCK_LIMIT_MS, CLOCK_LIMIT_MS); }
 constexpr int64_t MINIMUM_PONDER_CHARGE_MS = 10;
+// The increment is credited only after the move, so a budget is never allowed to reach this close to the
+// clock left: with an increment about as large as the clock, the share formula alone loses on time.
+constexpr int64_t CLOCK_RESERVE_MS = 50;
+
+// The increment plus a share of the remaining time, by the moves to go or by the moves expected to be left.
+int64_t shareOfClock(int64_t remaining, int64_t increment, int32_t movesToGo, int32_t phase) {
+    if (movesToGo >= 2) return increment + remaining / movesToGo;
+    if (movesToGo == 1) return increment + (remaining * 95) / 100;
+    int64_t movesLeft = DEFAULT_MOVES_LEFT;
+    for (const MovesLeftRow& row : movesLeftByTime) {
+        if (row.lower <= remaining && remaining < row.upper) {
+            // Fewer pieces, fewer moves left to play: the divisor shrinks with the phase.
+            movesLeft = row.base + (MAX_PHASE - phase) / 2;
+            break;
+        }
+    }
+    return increment + remaining / movesLeft;
+}
 
 }  // namespace
 
@@ -188,17 +206,7 @@ int64_t Engine::timeBudgetMs() const {
     const bool white = board.sideToMove == WHITE;
     const int64_t remaining = boundedClock(white ? whiteTime : blackTime);
     const int64_t increment = boundedClock(white ? whiteIncrement : blackIncrement);
-    if (movesToGo >= 2) return increment + remaining / movesToGo;
-    if (movesToGo == 1) return increment + (remaining * 95) / 100;
-    int64_t movesLeft = DEFAULT_MOVES_LEFT;
-    for (const MovesLeftRow& row : movesLeftByTime) {
-        if (row.lower <= remaining && remaining < row.upper) {
-            // Fewer pieces, fewer moves left to play: the divisor shrinks with the phase.
-            movesLeft = row.base + (MAX_PHASE - board.phase) / 2;
-            break;
-        }
-    }
-    return increment + remaining / movesLeft;
+    return std::min(shareOfClock(remaining, increment, movesToGo, board.phase), remaining - CLOCK_RESERVE_MS);
 }
 
 void Engine::ponderHit() {

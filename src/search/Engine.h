@@ -71,6 +71,7 @@ public:
     void newGame();
     // Turns a pondering search into one on the clock, charging it the time already spent.
     void ponderHit();
+    // The time for the coming move, never closer to the clock left than a safety reserve.
     int64_t timeBudgetMs() const;
 
     void setStop(bool value) { stop.store(value); }

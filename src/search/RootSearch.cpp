@@ -165,12 +165,14 @@ void SearchContext::iterativeDeepening(Board& board) {
 
     int32_t scoreAt[ITERATION_RECORDS] = {};
     int64_t timeAt[ITERATION_RECORDS] = {};
-    int32_t lastDepth = 0;
+    // The final report describes the iteration that bestMove comes from, not a stopped one after it.
+    struct {
+        int32_t depth, selDepth, alpha, beta;
+    } completed = {0, 0, alpha, beta};
     const int32_t deepest = std::min(maxDepth, MAX_SEARCH_DEPTH);
     for (int32_t depth = 1; depth <= deepest; ++depth) {
         pv.empty();
         selDepth = 0;
-        lastDepth = depth;
         // From depth 6 the window closes around the last score, widened by how much the scores have moved.
         if (depth >= ASPIRATION_FIRST_DEPTH && std::abs(scoreAt[depth - 1]) < ASPIRATION_SCORE_LIMIT) {
             const int32_t s1 = scoreAt[depth - 1];
@@ -188,6 +190,7 @@ void SearchContext::iterativeDeepening(Board& board) {
         bestMove = pv.moves[0];
         ponderMove = pv.length >= 2 ? pv.moves[1] : NO_MOVE;
         bestPv = pv;
+        completed = {depth, selDepth, alpha, beta};
         interruptible = true;
         if (depthLimited || infinite) continue;
         if (iterationEndsSearch(depth, scoreAt, timeAt, easyMove, bestMove)) break;
@@ -198,9 +201,15 @@ void SearchContext::iterativeDeepening(Board& board) {
         ponderMove = NO_MOVE;
     }
     engine->holdBestMoveWhileInfinite();
-    printInfo(bestPv, bestMove.score, searchTimeMs(), engine->hashTable->hashfull(), lastDepth, selDepth, alpha,
-              beta);
+    printInfo(bestPv, bestMove.score, searchTimeMs(), engine->hashTable->hashfull(), completed.depth, completed.selDepth,
+              completed.alpha, completed.beta);
     printBestMove(bestMove, ponderMove);
+}
+
+void SearchContext::reportRootScore(const PvLine& pv, int32_t score, int32_t depth, int32_t alpha, int32_t beta) {
+    // A stopped search's children return 0, so a score found after the stop is no result at all.
+    if (shouldStop()) return;
+    printInfo(pv, score, searchTimeMs(), engine->hashTable->hashfull(), depth, selDepth, alpha, beta);
 }
 
 int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, int32_t depth, PvLine& pv) {
@@ -243,7 +252,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 move.score = m;
                 pv.moves[0] = move;
                 extendPvFromHash(board, pv);
-                printInfo(pv, m, searchTimeMs(), engine->hashTable->hashfull(), depth, selDepth, a, b);
+                reportRootScore(pv, m, depth, a, b);
                 b = static_cast<int32_t>(
                     std::min<int64_t>(b + (int64_t{1} << highCount) * aspirationDelta, MATE_SCORE));
                 ++highCount;
@@ -255,8 +264,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 const int32_t searchedAlpha = a;
                 a = m;
                 extendPvFromHash(board, pv);
-                printInfo(pv, m, searchTimeMs(), engine->hashTable->hashfull(), depth, selDepth, searchedAlpha,
-                          b);
+                reportRootScore(pv, m, depth, searchedAlpha, b);
             } else {
                 move.score = -MATE_SCORE;
             }

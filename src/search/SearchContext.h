@@ -109,6 +109,8 @@ public:
     void printInfo(const PvLine& pv, int32_t score, int64_t timeMs, int32_t hashfull, int32_t depth, int32_t selectiveDepth,
                    int32_t alpha, int32_t beta);
     void printBestMove(const Move& best, const Move& ponder);
+    // The score lines of a new best or failing-high root move, unless the search has been stopped.
+    void reportRootScore(const PvLine& pv, int32_t score, int32_t depth, int32_t alpha, int32_t beta);
 
     int64_t perft(Board& board, int32_t depth, int32_t ply);
 };

@@ -48,7 +48,8 @@ void UciFrontEnd::handleGo() {
     Engine& engine = Engine::instance();
     engine.finishSearch();
     const std::string& line = currentLine;
-    if (contains(line, "wtime")) {
+    // A client may send only the clock of the side to move; the other counts as 0.
+    if (contains(line, "wtime") || contains(line, "btime")) {
         readClockLimits(engine, line);
     } else if (contains(line, "go depth")) {
         engine.goMode = GO_DEPTH;

@@ -20,14 +20,6 @@ bool anyStartsWith(const std::vector<std::string>& lines, const std::string& pre
     return false;
 }
 
-// The deepest "info depth" of a search, which shows the limit it ran under.
-int32_t deepestIteration(const std::vector<std::string>& lines) {
-    int32_t deepest = 0;
-    for (const std::string& line : lines)
-        if (startsWith(line, "info depth ")) deepest = std::max(deepest, StringUtil::toInt(line.substr(11)));
-    return deepest;
-}
-
 // The best move is legal in the position, and the ponder move legal after it.
 void expectLegalBestMove(const std::string& moves, const std::string& line) {
     Board board;

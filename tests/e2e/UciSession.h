@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/StringUtil.h"
 #include "e2e/EngineProcess.h"
 
 // A fixture with the engine started and its banner read, as a GUI finds it.
@@ -40,4 +43,12 @@ protected:
 
 inline bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The deepest "info depth" of a search, which shows the limit it ran under.
+inline int32_t deepestIteration(const std::vector<std::string>& lines) {
+    int32_t deepest = 0;
+    for (const std::string& line : lines)
+        if (startsWith(line, "info depth ")) deepest = std::max(deepest, StringUtil::toInt(line.substr(11)));
+    return deepest;
 }

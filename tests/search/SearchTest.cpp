@@ -98,8 +98,11 @@ TEST_F(SearchTest, RepetitionScoresZeroAndSavesALostPosition) {
     EXPECT_EQ(lastScoreText(result.output), "cp 0");
 }
 
-TEST_F(SearchTest, StopBeforeTheFirstIterationStillGivesALegalMove) {
-    Board board = fromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+// The first iteration completes whatever happens; the second is stopped at its first node, where its children
+// return 0. None of that may be reported: the final lines describe the iteration the best move comes from.
+TEST_F(SearchTest, StopBeforeTheFirstIterationGivesThatIterationOnly) {
+    // A queen up, so that no real score is anywhere near 0.
+    Board board = fromFen("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     Engine& engine = searchtest::testEngine();
     searchContext.depthLimited = true;
     searchContext.infinite = false;
@@ -112,7 +115,19 @@ TEST_F(SearchTest, StopBeforeTheFirstIterationStillGivesALegalMove) {
     setOutputCapture(nullptr);
     engine.setStop(false);
     EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 1);
-    EXPECT_FALSE(legalMoveFromText(board, searchtest::resultOf(output).bestMove).isNone()) << output;
+    const SearchResult result = searchtest::resultOf(output);
+    EXPECT_FALSE(legalMoveFromText(board, result.bestMove).isNone()) << output;
+    std::vector<std::string> scoreLines;
+    for (const std::string& line : searchtest::linesOf(output)) {
+        if (line.rfind("info depth ", 0) == 0) {
+            EXPECT_EQ(line.rfind("info depth 1 ", 0), 0u) << output;
+        }
+        if (line.find(" score ") != std::string::npos) scoreLines.push_back(line.substr(0, line.find(" time ")));
+    }
+    ASSERT_EQ(scoreLines.size(), 2u) << output;
+    EXPECT_EQ(scoreLines[0], scoreLines[1]);
+    EXPECT_EQ(scoreLines[0].rfind("info depth 1 score cp ", 0), 0u) << output;
+    EXPECT_GT(std::stoi(scoreLines[0].substr(22)), 900) << output;
 }
 
 // Positions from random legal games, the same ones in every run.

@@ -44,10 +44,8 @@ TEST_F(TimeBudgetTest, DividesTheClockByTheMovesLeft) {
         {FULL_BOARD, 60000, 0, 0, 60000 / 39},
         {BARE_KINGS, 10000, 0, 0, 10000 / 21},
         {FULL_BOARD, 999, 0, 0, 999 / 31},
-        {FULL_BOARD, 0, 0, 0, 0},
         {FULL_BOARD, 899999, 0, 0, 899999 / 41},
         {FULL_BOARD, 900000, 0, 0, 900000 / 30},
-        {FULL_BOARD, -500, 0, 0, -500 / 30},
         {FULL_BOARD, 45000, 700, 0, 700 + 45000 / 30},
         {FULL_BOARD, 10000, 100, 1, 9600},
         {FULL_BOARD, 100000, 0, 40, 2500},
@@ -58,9 +56,26 @@ TEST_F(TimeBudgetTest, DividesTheClockByTheMovesLeft) {
             << clock.time << " ms, moves to go " << clock.movesToGo;
 }
 
+// The increment comes only after the move: whatever the formula gives, 50 ms of the clock stay unspent.
+TEST_F(TimeBudgetTest, NeverReachesTheClockLeft) {
+    const struct {
+        int64_t time;
+        int64_t increment;
+        int32_t movesToGo;
+        int64_t budget;
+    } cases[] = {
+        {500, 1000, 0, 450},  {1000, 1000, 0, 950}, {50, 1000, 0, 0},   {101, 100, 0, 51},
+        {200, 1000, 0, 150},  {1000, 0, 1, 950},    {100, 0, 1, 50},    {300, 500, 2, 250},
+        {30, 0, 0, -20},      {0, 0, 0, -50},       {-500, 0, 0, -550}, {10000, 100, 0, 100 + 10000 / 37},
+    };
+    for (const auto& clock : cases)
+        EXPECT_EQ(budgetFor(FULL_BOARD, clock.time, clock.increment, clock.movesToGo), clock.budget)
+            << clock.time << " + " << clock.increment << " ms, moves to go " << clock.movesToGo;
+}
+
 TEST_F(TimeBudgetTest, ClockValuesBeyondAnyGameStayInsideSixtyFourBits) {
     const int64_t limit = int64_t{1} << 45;
-    EXPECT_EQ(budgetFor(FULL_BOARD, INT64_MAX, INT64_MAX, 1), limit + (limit * 95) / 100);
+    EXPECT_EQ(budgetFor(FULL_BOARD, INT64_MAX, INT64_MAX, 1), limit - 50);
     EXPECT_EQ(budgetFor(FULL_BOARD, INT64_MIN, INT64_MIN, 0), -limit - limit / 30);
     Engine& engine = searchtest::testEngine();
     engine.goMode = GO_MOVETIME;
@@ -81,6 +96,9 @@ TEST_F(TimeBudgetTest, UsesTheClockOfTheSideToMove) {
     engine.blackTime = 45000;
     engine.blackIncrement = 300;
     EXPECT_EQ(engine.timeBudgetMs(), 300 + 45000 / 30);
+    engine.blackTime = 400;
+    engine.blackIncrement = 1000;
+    EXPECT_EQ(engine.timeBudgetMs(), 350);
 }
 
 TEST_F(TimeBudgetTest, MoveTimeIsTakenAsItIs) {
@@ -116,8 +134,19 @@ TEST_F(TimeBudgetTest, PonderHitChargesThePonderingTime) {
     EXPECT_LE(deadlineFromNow, (budget - 10) * 1000);
     EXPECT_GT(deadlineFromNow, (budget - 110) * 1000);
 
+    // A clock nearly spent bounds what is left after the ponderhit too: 200 ms on it, 100 of them pondered.
+    engine.goMode = GO_CLOCK;
+    engine.board = Board();
+    engine.whiteTime = 200;
+    engine.whiteIncrement = 1000;
+    searchContext.startMs = wallTimeMs() - 100;
+    engine.ponderHit();
+    EXPECT_LE(searchContext.budgetMs, 50);
+    EXPECT_GT(searchContext.budgetMs, 0);
+
     // "go ponder" without clock times: the budget is negative and the deadline has passed.
     engine.goMode = GO_INFINITE;
+    engine.whiteTime = engine.whiteIncrement = 0;
     searchContext.startMs = wallTimeMs();
     engine.ponderHit();
     EXPECT_LE(searchContext.budgetMs, -10);

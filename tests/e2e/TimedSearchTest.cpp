@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/Board.h"
+#include "common/StringUtil.h"
+#include "e2e/Legality.h"
+#include "e2e/UciSession.h"
+
+namespace {
+
+using TimedSearch = UciSession;
+using StringUtil::intToString;
+
+// A quiet middlegame, as the GUI sends it with either side to move.
+std::string middlegame(char side) {
+    return std::string("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 ") + side + " - - 0 8";
+}
+
+void expectLegalInFen(const std::string& fen, const std::string& bestMoveLine) {
+    Board board;
+    ASSERT_TRUE(board.setFen(fen)) << fen;
+    EXPECT_TRUE(isLegalMoveText(board, parseBestMove(bestMoveLine).move)) << bestMoveLine << " in " << fen;
+}
+
+// The increment is credited after the move, so a clock nearly spent must be kept even when the increment is large.
+TEST_F(TimedSearch, NoSearchTakesLongerThanTheClockLeft) {
+    const struct {
+        int64_t time;
+        int64_t increment;
+    } clocks[] = {{500, 1000}, {1000, 1000}, {50, 1000}, {200, 1000}, {101, 100}, {300, 300}};
+    for (const char side : {'w', 'b'}) {
+        for (const auto& clock : clocks) {
+            const std::string time = intToString(clock.time);
+            const std::string increment = intToString(clock.increment);
+            engine.send("position fen " + middlegame(side));
+            const int64_t started = nowMs();
+            const std::vector<std::string> lines = searchOutput(
+                "go wtime " + time + " btime " + time + " winc " + increment + " binc " + increment, 5000);
+            const int64_t used = nowMs() - started;
+            ASSERT_FALSE(lines.empty()) << side << " " << time << "+" << increment;
+            EXPECT_LT(used, clock.time) << side << " to move, " << time << " ms + " << increment;
+            expectLegalInFen(middlegame(side), lines.back());
+        }
+    }
+}
+
+// The GUI's clock runs from the ponderhit, with what the "go ponder" line gave.
+TEST_F(TimedSearch, PonderhitKeepsTheClockItWasGiven) {
+    for (const char side : {'w', 'b'}) {
+        engine.send("position fen " + middlegame(side));
+        engine.send("go ponder wtime 200 btime 200 winc 1000 binc 1000");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        engine.send("ponderhit");
+        const int64_t hit = nowMs();
+        const std::vector<std::string> lines = engine.readUntil("bestmove", 5000);
+        ASSERT_FALSE(lines.empty()) << side;
+        EXPECT_LT(nowMs() - hit, 200) << side;
+        expectLegalInFen(middlegame(side), lines.back());
+    }
+}
+
+// A client that keeps the clock sends only that of the side to move; the other counts as 0.
+TEST_F(TimedSearch, OneClockGivenIsAClockSearch) {
+    const struct {
+        const char* position;
+        const char* go;
+        const char* moves;
+    } cases[] = {
+        {"position startpos", "go wtime 10000", ""},
+        {"position startpos moves e2e4", "go btime 10000", "e2e4"},
+    };
+    for (const auto& c : cases) {
+        engine.send(c.position);
+        const std::vector<std::string> lines = searchOutput(c.go, 5000);
+        ASSERT_FALSE(lines.empty()) << c.go;
+        // A bare go would stop after depth 1; a third of a second on the clock goes far deeper.
+        EXPECT_GT(deepestIteration(lines), 4) << c.go;
+        Board board;
+        ASSERT_TRUE(board.setStartPositionWithMoves(c.moves));
+        EXPECT_TRUE(isLegalMoveText(board, parseBestMove(lines.back()).move)) << lines.back();
+    }
+}
+
+struct ScoreLine {
+    int32_t depth = 0;
+    std::string score;  // "cp N" or "mate N", with its bound word
+    std::string firstMove;
+};
+
+// The "info depth D score ..." lines of a search, in order.
+std::vector<ScoreLine> scoreLines(const std::vector<std::string>& lines) {
+    std::vector<ScoreLine> scores;
+    for (const std::string& line : lines) {
+        const size_t scoreAt = line.find(" score ");
+        if (!startsWith(line, "info depth ") || scoreAt == std::string::npos) continue;
+        ScoreLine score;
+        score.depth = StringUtil::toInt(line.substr(11));
+        score.score = line.substr(scoreAt + 7, line.find(" time ") - scoreAt - 7);
+        const size_t moveAt = line.find(" pv ") + 4;
+        score.firstMove = line.substr(moveAt, line.find(' ', moveAt) - moveAt);
+        scores.push_back(score);
+    }
+    return scores;
+}
+
+// A stopped iteration's children return 0: none of that may reach the GUI, and the last line is the result played.
+void expectOnlyResultsOfCompletedWork(const std::vector<std::string>& lines, const std::string& what) {
+    const std::vector<ScoreLine> scores = scoreLines(lines);
+    ASSERT_GE(scores.size(), 2u) << what;
+    for (const ScoreLine& line : scores) {
+        ASSERT_TRUE(startsWith(line.score, "cp ")) << what << ": " << line.score;
+        // Every real score of these positions is some hundreds of centipawns for the side to move.
+        EXPECT_GT(StringUtil::toInt(line.score.substr(3)), 300) << what << ", depth " << line.depth << ": " << line.score;
+    }
+    const ScoreLine& final = scores.back();
+    const auto result = std::find_if(scores.rbegin() + 1, scores.rend(), [&](const ScoreLine& line) {
+        return line.depth == final.depth && line.score.find("bound") == std::string::npos;
+    });
+    ASSERT_NE(result, scores.rend()) << what << ": no exact line at depth " << final.depth;
+    EXPECT_EQ(result->score, final.score) << what;
+    EXPECT_EQ(result->firstMove, final.firstMove) << what;
+    EXPECT_EQ(final.firstMove, parseBestMove(lines.back()).move) << what;
+    // The iteration reported last is the last one completed: at most the stopped one after it was begun.
+    for (const ScoreLine& line : scores) EXPECT_LE(line.depth, final.depth + 1) << what;
+}
+
+TEST_F(TimedSearch, StoppedSearchesReportOnlyCompletedIterations) {
+    // A queen up for White to move, a rook up for Black to move.
+    const char* const lopsided[] = {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                                    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1NBQKBNR b Kkq - 0 1"};
+    for (const char* fen : lopsided) {
+        reply("ucinewgame");
+        for (const int32_t moveTime : {60, 150, 300, 500}) {
+            engine.send(std::string("position fen ") + fen);
+            const std::string go = "go movetime " + intToString(moveTime);
+            const std::vector<std::string> lines = searchOutput(go, 5000);
+            ASSERT_FALSE(lines.empty()) << go;
+            expectOnlyResultsOfCompletedWork(lines, std::string(fen) + ", " + go);
+        }
+        for (const int32_t stopAfter : {80, 250, 450}) {
+            engine.send(std::string("position fen ") + fen);
+            engine.send("go infinite");
+            std::this_thread::sleep_for(std::chrono::milliseconds(stopAfter));
+            engine.send("stop");
+            const std::vector<std::string> lines = engine.readUntil("bestmove", 5000);
+            ASSERT_FALSE(lines.empty()) << fen;
+            expectOnlyResultsOfCompletedWork(lines, std::string(fen) + ", stop after " + intToString(stopAfter));
+        }
+    }
+}
+
+}  // namespace
