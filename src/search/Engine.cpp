@@ -93,7 +93,8 @@ void Engine::workerLoop() {
         if (quit.load()) return;
         searchRequested = false;
         hashNewSearch();
-        Board position(board);
+        // The moves are made on a copy of the copy: "ponderhit" reads searchPosition while the search runs.
+        Board position(searchPosition);
         lock.unlock();
         searchContext.think(position);
         lock.lock();
@@ -135,6 +136,8 @@ void Engine::startSearch() {
         // The flags are set here, not by the worker, so a "stop" right after this call ends the search.
         setStop(false);
         setSearching(true);
+        // The search's own position, so that a "position" sent during the search changes only the next one.
+        searchPosition = board;
         // So are the limits and the start time: a "ponderhit" that comes before the worker wakes
         // then finds the search it belongs to, and measures its budget from this search's start.
         setSearchLimits();
@@ -203,10 +206,10 @@ void Engine::newGame() {
 
 int64_t Engine::timeBudgetMs() const {
     if (goMode == GO_MOVETIME) return boundedClock(moveTime);
-    const bool white = board.sideToMove == WHITE;
+    const bool white = searchPosition.sideToMove == WHITE;
     const int64_t remaining = boundedClock(white ? whiteTime : blackTime);
     const int64_t increment = boundedClock(white ? whiteIncrement : blackIncrement);
-    return std::min(shareOfClock(remaining, increment, movesToGo, board.phase), remaining - CLOCK_RESERVE_MS);
+    return std::min(shareOfClock(remaining, increment, movesToGo, searchPosition.phase), remaining - CLOCK_RESERVE_MS);
 }
 
 void Engine::ponderHit() {

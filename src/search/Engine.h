@@ -46,11 +46,13 @@ public:
     int64_t moveTime = 0;
     bool ponder = false;
     TranspositionTable* hashTable = nullptr;
+    // The position handed to the running or last search; board may change meanwhile.
+    Board searchPosition;
 
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Hands the board and limits to the worker, after the search still running has finished.
+    // Hands a copy of the board and the limits to the worker, after the search still running has finished.
     void startSearch();
     // Ends a running or requested search and returns once its bestmove is out; does nothing when idle.
     void stopSearchAndWait();
@@ -71,7 +73,7 @@ public:
     void newGame();
     // Turns a pondering search into one on the clock, charging it the time already spent.
     void ponderHit();
-    // The time for the coming move, never closer to the clock left than a safety reserve.
+    // The time for the coming move of searchPosition, never closer to the clock left than a safety reserve.
     int64_t timeBudgetMs() const;
 
     void setStop(bool value) { stop.store(value); }

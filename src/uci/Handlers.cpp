@@ -74,9 +74,9 @@ void UciFrontEnd::handleGo() {
     engine.startSearch();
 }
 
+// A running search has its own copy of the position, so a new one is taken at once and serves the next "go".
 void UciFrontEnd::handlePosition() {
     Engine& engine = Engine::instance();
-    engine.finishSearch();
     const std::string& line = currentLine;
     std::string reason;
     if (contains(line, "position startpos moves ")) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/Board.h"
@@ -139,6 +141,38 @@ TEST_F(SearchCommands, CommandsAfterAnUnlimitedSearchStopItAtOnce) {
         EXPECT_EQ(bestMoves, 2) << search;
         EXPECT_LT(nowMs() - started, 2000) << search;
     }
+}
+
+// A search keeps the position it was handed: a "position" behind it takes effect at once for the next "go",
+// and the commands behind that act at once too.
+TEST_F(SearchCommands, PositionDuringASearchHoldsUpNothingBehindIt) {
+    for (const char* search : {"go depth 30", "go movetime 600000", "go infinite"}) {
+        engine.send("position startpos");
+        engine.send(search);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        engine.send("position startpos moves e2e4");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int64_t asked = nowMs();
+        engine.send("isready");
+        const std::vector<std::string> ready = engine.readUntil("readyok", 5000);
+        ASSERT_FALSE(ready.empty()) << search;
+        EXPECT_LT(nowMs() - asked, 1000) << search;
+        EXPECT_FALSE(anyStartsWith(ready, "bestmove")) << search << " was ended by the position";
+        const int64_t stopped = nowMs();
+        engine.send("stop");
+        const std::vector<std::string> rest = engine.readUntil("bestmove", 5000);
+        ASSERT_FALSE(rest.empty()) << search;
+        EXPECT_LT(nowMs() - stopped, 1000) << search;
+        expectLegalBestMove("", rest.back());
+        const std::vector<std::string> next = searchOutput("go depth 3");
+        ASSERT_FALSE(next.empty()) << search;
+        expectLegalBestMove("e2e4", next.back());
+    }
+    engine.send("position startpos");
+    engine.send("go depth 30");
+    engine.send("position startpos moves e2e4");
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(3000), 0);
 }
 
 TEST_F(SearchCommands, InfiniteSearchAnswersIsreadyAndWaitsForStop) {

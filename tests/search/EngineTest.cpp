@@ -113,6 +113,20 @@ TEST_F(EngineTest, PonderhitRightAfterGoPutsThatSearchOnItsClock) {
     EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 21);
 }
 
+// "position" may change the board while a search runs; the ponderhit budget is still that of the searched side.
+TEST_F(EngineTest, PonderhitBudgetComesFromTheSearchedPosition) {
+    engine.whiteTime = 45000;
+    engine.blackTime = 3000;
+    go(OPENING, GO_CLOCK, DEFAULT_DEPTH, true);
+    engine.board = fromFen(CHECKMATED);
+    engine.ponderHit();
+    // White's 45000 / 30 ms, charged from the search's start; Black's clock would give about 150.
+    EXPECT_LE(searchContext.budgetMs, 1500 - 10);
+    EXPECT_GT(searchContext.budgetMs, 1500 - 200);
+    engine.waitForSearchDone();
+    EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
+}
+
 TEST_F(EngineTest, FinishedPonderSearchHoldsItsBestMoveUntilPonderhit) {
     engine.moveTime = 1000;
     go(CHECKMATED, GO_MOVETIME, DEFAULT_DEPTH, true);

@@ -18,7 +18,7 @@ protected:
 
     int64_t budgetFor(const char* fen, int64_t whiteTime, int64_t whiteIncrement, int32_t movesToGo) {
         Engine& engine = searchtest::testEngine();
-        engine.board = searchtest::fromFen(fen);
+        engine.searchPosition = searchtest::fromFen(fen);
         engine.goMode = GO_CLOCK;
         engine.whiteTime = whiteTime;
         engine.whiteIncrement = whiteIncrement;
@@ -89,7 +89,7 @@ TEST_F(TimeBudgetTest, ClockValuesBeyondAnyGameStayInsideSixtyFourBits) {
 
 TEST_F(TimeBudgetTest, UsesTheClockOfTheSideToMove) {
     Engine& engine = searchtest::testEngine();
-    engine.board = searchtest::fromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    engine.searchPosition = searchtest::fromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
     engine.goMode = GO_CLOCK;
     engine.whiteTime = 100000;
     engine.whiteIncrement = 1000;
@@ -136,7 +136,7 @@ TEST_F(TimeBudgetTest, PonderHitChargesThePonderingTime) {
 
     // A clock nearly spent bounds what is left after the ponderhit too: 200 ms on it, 100 of them pondered.
     engine.goMode = GO_CLOCK;
-    engine.board = Board();
+    engine.searchPosition = Board();
     engine.whiteTime = 200;
     engine.whiteIncrement = 1000;
     searchContext.startMs = wallTimeMs() - 100;
