@@ -136,10 +136,10 @@ void Engine::startSearch() {
         // The flags are set here, not by the worker, so a "stop" right after this call ends the search.
         setStop(false);
         setSearching(true);
-        // The search's own position, so that a "position" sent during the search changes only the next one.
+        // So are the search's own position, its limits and its start time: a "position" sent during the
+        // search changes only the next one, and a "ponderhit" that comes before the worker wakes finds the
+        // search it belongs to and measures its budget from this search's start.
         searchPosition = board;
-        // So are the limits and the start time: a "ponderhit" that comes before the worker wakes
-        // then finds the search it belongs to, and measures its budget from this search's start.
         setSearchLimits();
         searchContext.startClock();
         searchRequested = true;
