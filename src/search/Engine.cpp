@@ -214,14 +214,25 @@ int64_t Engine::timeBudgetMs() const {
 
 void Engine::ponderHit() {
     SearchContext& context = searchContext;
-    const int64_t elapsed = context.searchTimeMs();
-    context.depthLimited = false;
-    context.infinite = false;
-    // The time spent pondering counts against the move.
-    context.budgetMs = timeBudgetMs() - std::max(MINIMUM_PONDER_CHARGE_MS, elapsed);
-    context.setDeadline();
+    if (isPonderingToADepth()) {
+        // The predicted move was played, so the depth the client asked for stands: the search ends when it is
+        // complete, at once when it already is.
+        context.infinite = false;
+    } else {
+        const int64_t elapsed = context.searchTimeMs();
+        context.depthLimited = false;
+        context.infinite = false;
+        // The time spent pondering counts against the move.
+        context.budgetMs = timeBudgetMs() - std::max(MINIMUM_PONDER_CHARGE_MS, elapsed);
+        context.setDeadline();
+    }
     std::lock_guard<std::mutex> lock(workerMutex);
     releaseCondition.notify_all();
+}
+
+// Only a pondering search has both: a depth of its own, and no end before its ponderhit.
+bool Engine::isPonderingToADepth() const {
+    return searching.load() && searchContext.infinite.load() && searchContext.depthLimited.load();
 }
 
 bool Engine::createHashTable(TranspositionTable::Contents contents) {

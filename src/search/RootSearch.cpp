@@ -21,6 +21,12 @@ constexpr int32_t ASPIRATION_SCORE_LIMIT = 2000;
 // Root progress lines appear only once the search has run this long.
 constexpr int64_t PROGRESS_OUTPUT_MS = 1500;
 
+// A stopped search walks the rest of its root list only to unwind: a current move or a finished pass reported
+// then would announce an iteration that is discarded.
+bool reportsRootProgress(const SearchContext& context) {
+    return context.outputEnabled && context.searchTimeMs() > PROGRESS_OUTPUT_MS && !context.shouldStop();
+}
+
 }  // namespace
 
 void MoveIterator::sortByScore() {
@@ -225,7 +231,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
         for (uint64_t index = 0; index < rootMoves.count; ++index) {
             Move& move = rootMoves.at(index);
             const int32_t moveNumber = static_cast<int32_t>(index) + 1;
-            if (outputEnabled && searchTimeMs() > PROGRESS_OUTPUT_MS)
+            if (reportsRootProgress(*this))
                 writeLine("info currmove " + moveToText(move) + " currmovenumber " + intToString(moveNumber));
             const int32_t extension = inCheck || isPromotion(move) ? 1 : 0;
             const int32_t childDepth = depth - 1 + extension;
@@ -269,7 +275,7 @@ int32_t SearchContext::searchRoot(Board& board, int32_t& alpha, int32_t& beta, i
                 move.score = -MATE_SCORE;
             }
         }
-        if (outputEnabled && searchTimeMs() > PROGRESS_OUTPUT_MS)
+        if (reportsRootProgress(*this))
             writeLine("info depth " + intToString(depth) + " seldepth " + intToString(selDepth) + " nodes " +
                       intToString(nodes));
         if (a != alpha) {

@@ -1,4 +1,5 @@
 #include <exception>
+#include <sstream>
 
 #include "common/Limits.h"
 #include "common/Output.h"
@@ -26,6 +27,22 @@ void readClockLimits(Engine& engine, const std::string& line) {
     engine.movesToGo = toInt(textAfter(line, "movestogo "));
 }
 
+// The line without the word "ponder", so that "go ponder depth 9" reads as the depth search "go depth 9"
+// that it ponders, wherever the client put the word.
+std::string withoutPonderWord(const std::string& line) {
+    std::istringstream words(line);
+    std::string kept;
+    std::string word;
+    bool first = true;
+    while (std::getline(words, word, ' ')) {
+        if (word == "ponder") continue;
+        if (!first) kept += ' ';
+        kept += word;
+        first = false;
+    }
+    return kept;
+}
+
 // A "Hash" value the table can be sized from: a number within the option's range.
 int64_t hashSizeFrom(const std::string& value) {
     const int64_t requested = toLong(value);
@@ -48,21 +65,22 @@ void UciFrontEnd::handleGo() {
     Engine& engine = Engine::instance();
     engine.finishSearch();
     const std::string& line = currentLine;
+    const std::string limits = withoutPonderWord(line);
     // A client may send only the clock of the side to move; the other counts as 0.
     if (contains(line, "wtime") || contains(line, "btime")) {
         readClockLimits(engine, line);
-    } else if (contains(line, "go depth")) {
+    } else if (contains(limits, "go depth")) {
         engine.goMode = GO_DEPTH;
-        engine.depth = toInt(textAfter(line, "go depth "));
-    } else if (contains(line, "go movestogo")) {
+        engine.depth = toInt(textAfter(limits, "go depth "));
+    } else if (contains(limits, "go movestogo")) {
         engine.goMode = GO_MOVESTOGO;
-        engine.movesToGo = toInt(textAfter(line, "go movestogo "));
-    } else if (contains(line, "go movetime")) {
+        engine.movesToGo = toInt(textAfter(limits, "go movestogo "));
+    } else if (contains(limits, "go movetime")) {
         engine.goMode = GO_MOVETIME;
-        engine.moveTime = toLong(textAfter(line, "go movetime "));
-    } else if (contains(line, "go infinite")) {
+        engine.moveTime = toLong(textAfter(limits, "go movetime "));
+    } else if (contains(limits, "go infinite")) {
         engine.goMode = GO_INFINITE;
-    } else if (contains(line, "go searchmoves")) {
+    } else if (contains(limits, "go searchmoves")) {
         engine.goMode = GO_SEARCHMOVES;
     } else if (contains(line, "go ponder")) {
         engine.goMode = GO_INFINITE;

@@ -116,6 +116,14 @@ std::vector<std::string> EngineProcess::readAvailable(int quietMs) {
     return lines;
 }
 
+std::vector<std::string> EngineProcess::readFor(int periodMs) {
+    const int64_t deadline = nowMs() + periodMs;
+    std::vector<std::string> lines;
+    std::string line;
+    while (readLine(line, static_cast<int>(std::max<int64_t>(0, deadline - nowMs())))) lines.push_back(line);
+    return lines;
+}
+
 int EngineProcess::waitForExit(int timeoutMs) {
     const int64_t deadline = nowMs() + timeoutMs;
     while (!exited) {

@@ -24,6 +24,8 @@ public:
     std::vector<std::string> readUntil(const std::string& prefix, int timeoutMs = 10000);
     // Every line that arrives within the quiet period after the last one.
     std::vector<std::string> readAvailable(int quietMs = 300);
+    // Every line that arrives within the period, however busy the output.
+    std::vector<std::string> readFor(int periodMs);
     // The exit status, or -1 when the process has not ended within the timeout.
     int waitForExit(int timeoutMs = 5000);
 

@@ -110,13 +110,15 @@ std::vector<ScoreLine> scoreLines(const std::vector<std::string>& lines) {
 }
 
 // A stopped iteration's children return 0: none of that may reach the GUI, and the last line is the result played.
-void expectOnlyResultsOfCompletedWork(const std::vector<std::string>& lines, const std::string& what) {
+// The sign is that of every real score of the position for the side to move.
+void expectOnlyResultsOfCompletedWork(const std::vector<std::string>& lines, int32_t sign, const std::string& what) {
     const std::vector<ScoreLine> scores = scoreLines(lines);
     ASSERT_GE(scores.size(), 2u) << what;
     for (const ScoreLine& line : scores) {
         ASSERT_TRUE(startsWith(line.score, "cp ")) << what << ": " << line.score;
-        // Every real score of these positions is some hundreds of centipawns for the side to move.
-        EXPECT_GT(StringUtil::toInt(line.score.substr(3)), 300) << what << ", depth " << line.depth << ": " << line.score;
+        // Some hundreds of centipawns, where a score of a stopped child would be near 0.
+        EXPECT_GT(sign * StringUtil::toInt(line.score.substr(3)), 300)
+            << what << ", depth " << line.depth << ": " << line.score;
     }
     const ScoreLine& final = scores.back();
     const auto result = std::find_if(scores.rbegin() + 1, scores.rend(), [&](const ScoreLine& line) {
@@ -130,18 +132,26 @@ void expectOnlyResultsOfCompletedWork(const std::vector<std::string>& lines, con
     for (const ScoreLine& line : scores) EXPECT_LE(line.depth, final.depth + 1) << what;
 }
 
+// Winning, a stopped child's 0 falls below the window and is dropped; losing, it lies above the window and
+// fails high: both report paths must hold it back.
 TEST_F(TimedSearch, StoppedSearchesReportOnlyCompletedIterations) {
-    // A queen up for White to move, a rook up for Black to move.
-    const char* const lopsided[] = {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                                    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1NBQKBNR b Kkq - 0 1"};
-    for (const char* fen : lopsided) {
+    const struct {
+        const char* fen;
+        int32_t sign;
+    } lopsided[] = {
+        {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1},   // White a queen up, to move
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1NBQKBNR b Kkq - 0 1", 1},    // Black a rook up, to move
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR w KQkq - 0 1", -1},  // White a queen down, to move
+        {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", -1},  // Black a queen down, to move
+    };
+    for (const auto& [fen, sign] : lopsided) {
         reply("ucinewgame");
         for (const int32_t moveTime : {60, 150, 300, 500}) {
             engine.send(std::string("position fen ") + fen);
             const std::string go = "go movetime " + intToString(moveTime);
             const std::vector<std::string> lines = searchOutput(go, 5000);
             ASSERT_FALSE(lines.empty()) << go;
-            expectOnlyResultsOfCompletedWork(lines, std::string(fen) + ", " + go);
+            expectOnlyResultsOfCompletedWork(lines, sign, std::string(fen) + ", " + go);
         }
         for (const int32_t stopAfter : {80, 250, 450}) {
             engine.send(std::string("position fen ") + fen);
@@ -150,7 +160,53 @@ TEST_F(TimedSearch, StoppedSearchesReportOnlyCompletedIterations) {
             engine.send("stop");
             const std::vector<std::string> lines = engine.readUntil("bestmove", 5000);
             ASSERT_FALSE(lines.empty()) << fen;
-            expectOnlyResultsOfCompletedWork(lines, std::string(fen) + ", stop after " + intToString(stopAfter));
+            expectOnlyResultsOfCompletedWork(lines, sign, std::string(fen) + ", stop after " + intToString(stopAfter));
+        }
+    }
+}
+
+// The depth of the final score line, the one just before the bestmove.
+int32_t finalDepth(const std::vector<std::string>& lines) {
+    const std::vector<ScoreLine> scores = scoreLines(lines);
+    return scores.empty() ? 0 : scores.back().depth;
+}
+
+bool isEndOfPassLine(const std::string& line) {
+    return startsWith(line, "info depth ") && line.find(" nodes ") != std::string::npos &&
+           line.find(" score ") == std::string::npos;
+}
+
+// After 1.5 s the root reports each move it takes up and each pass it ends. Once stopped it only unwinds, and a
+// line of that would take the GUI's depth past the iteration the bestmove comes from.
+TEST_F(TimedSearch, StoppedRootReportsNothingOfTheIterationItCut) {
+    engine.send("position fen " + middlegame('w'));
+    engine.send("go infinite");
+    const int64_t started = nowMs();
+    std::string line;
+    // Right behind a current-move line the next one is a whole root move away, so hardly any is on its way.
+    while (engine.readLine(line, 10000) && !(nowMs() - started >= 2000 && startsWith(line, "info currmove "))) {}
+    ASSERT_TRUE(startsWith(line, "info currmove ")) << line;
+    engine.send("stop");
+    const std::vector<std::string> afterStop = engine.readUntil("bestmove", 5000);
+    ASSERT_GE(afterStop.size(), 4u);
+    const int32_t depth = finalDepth(afterStop);
+    int32_t currentMoveLines = 0;
+    for (const std::string& later : afterStop) {
+        if (startsWith(later, "info currmove ")) ++currentMoveLines;
+        if (startsWith(later, "info depth ")) {
+            EXPECT_LE(StringUtil::toInt(later.substr(11)), depth) << later;
+        }
+    }
+    EXPECT_LE(currentMoveLines, 1);
+
+    // Stopped by its clock: no end of a pass deeper than the iteration reported last.
+    engine.send("position fen " + middlegame('b'));
+    const std::vector<std::string> timed = searchOutput("go movetime 2300", 10000);
+    ASSERT_FALSE(timed.empty());
+    const int32_t timedDepth = finalDepth(timed);
+    for (const std::string& later : timed) {
+        if (isEndOfPassLine(later)) {
+            EXPECT_LE(StringUtil::toInt(later.substr(11)), timedDepth) << later;
         }
     }
 }

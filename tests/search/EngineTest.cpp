@@ -138,6 +138,38 @@ TEST_F(EngineTest, FinishedPonderSearchHoldsItsBestMoveUntilPonderhit) {
     EXPECT_EQ(output, "bestmove (none)\n");
 }
 
+// A depth the client asked for outlives the ponderhit; a depth search that was not pondering goes on the
+// clock as any search does on a ponderhit.
+TEST_F(EngineTest, PonderhitKeepsTheDepthOfAPonderingDepthSearchOnly) {
+    const struct {
+        GoMode mode;
+        bool ponder;
+        bool depthKept;
+    } cases[] = {{GO_DEPTH, true, true}, {GO_MOVESTOGO, true, true}, {GO_DEPTH, false, false}};
+    for (const auto& c : cases) {
+        go(OPENING, c.mode, 30, c.ponder);
+        engine.ponderHit();
+        EXPECT_EQ(searchContext.depthLimited, c.depthKept) << c.mode << " ponder " << c.ponder;
+        EXPECT_FALSE(searchContext.infinite) << c.mode << " ponder " << c.ponder;
+        EXPECT_EQ(searchContext.maxDepth, 30) << c.mode << " ponder " << c.ponder;
+        EXPECT_TRUE(engine.searching) << c.mode << " ponder " << c.ponder;
+        engine.stopSearchAndWait();
+    }
+}
+
+// Pondering to a depth that is already complete: the bestmove waits for the ponderhit and then comes at once.
+TEST_F(EngineTest, FinishedPonderingDepthSearchAnswersItsPonderhit) {
+    go(OPENING, GO_DEPTH, 3, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(engine.searching);
+    EXPECT_EQ(countLinesStartingWith(output, "bestmove "), 0);
+    engine.ponderHit();
+    engine.waitForSearchDone();
+    EXPECT_GT(countLinesStartingWith(output, "info depth 3 score "), 0) << output;
+    EXPECT_EQ(countLinesStartingWith(output, "info depth 4"), 0);
+    EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
+}
+
 TEST_F(EngineTest, FinishedInfiniteSearchHoldsItsBestMoveUntilStop) {
     go(CHECKMATED, GO_INFINITE);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
