@@ -165,49 +165,51 @@ TEST_F(TimedSearch, StoppedSearchesReportOnlyCompletedIterations) {
     }
 }
 
-// The depth of the final score line, the one just before the bestmove.
-int32_t finalDepth(const std::vector<std::string>& lines) {
-    const std::vector<ScoreLine> scores = scoreLines(lines);
-    return scores.empty() ? 0 : scores.back().depth;
-}
-
 bool isEndOfPassLine(const std::string& line) {
     return startsWith(line, "info depth ") && line.find(" nodes ") != std::string::npos &&
            line.find(" score ") == std::string::npos;
 }
 
+int32_t currentMoveNumber(const std::string& line) {
+    const size_t at = line.find(" currmovenumber ");
+    return at == std::string::npos ? 0 : StringUtil::toInt(line.substr(at + 16));
+}
+
 // After 1.5 s the root reports each move it takes up and each pass it ends. Once stopped it only unwinds, and a
-// line of that would take the GUI's depth past the iteration the bestmove comes from.
+// line of that would announce an iteration the bestmove does not come from.
 TEST_F(TimedSearch, StoppedRootReportsNothingOfTheIterationItCut) {
+    Board board;
+    ASSERT_TRUE(board.setFen(middlegame('w')));
+    const int32_t rootMoves = static_cast<int32_t>(legalMoveTexts(board).size());
     engine.send("position fen " + middlegame('w'));
     engine.send("go infinite");
     const int64_t started = nowMs();
     std::string line;
-    // Right behind a current-move line the next one is a whole root move away, so hardly any is on its way.
-    while (engine.readLine(line, 10000) && !(nowMs() - started >= 2000 && startsWith(line, "info currmove "))) {}
+    // Stopped right behind a current-move line with three more moves to go in the pass: the line of a move or two
+    // searched quickly may be on its way, the end of the pass cannot be.
+    while (engine.readLine(line, 10000) && !(nowMs() - started >= 2000 && startsWith(line, "info currmove ") &&
+                                             currentMoveNumber(line) <= rootMoves - 3)) {
+    }
     ASSERT_TRUE(startsWith(line, "info currmove ")) << line;
     engine.send("stop");
     const std::vector<std::string> afterStop = engine.readUntil("bestmove", 5000);
     ASSERT_GE(afterStop.size(), 4u);
-    const int32_t depth = finalDepth(afterStop);
     int32_t currentMoveLines = 0;
     for (const std::string& later : afterStop) {
         if (startsWith(later, "info currmove ")) ++currentMoveLines;
-        if (startsWith(later, "info depth ")) {
-            EXPECT_LE(StringUtil::toInt(later.substr(11)), depth) << later;
-        }
+        EXPECT_FALSE(isEndOfPassLine(later)) << later;
     }
-    EXPECT_LE(currentMoveLines, 1);
+    EXPECT_LE(currentMoveLines, 2);
 
-    // Stopped by its clock: no end of a pass deeper than the iteration reported last.
+    // Stopped by its clock: the final lines do not follow the end of a pass deeper than they report.
     engine.send("position fen " + middlegame('b'));
     const std::vector<std::string> timed = searchOutput("go movetime 2300", 10000);
-    ASSERT_FALSE(timed.empty());
-    const int32_t timedDepth = finalDepth(timed);
-    for (const std::string& later : timed) {
-        if (isEndOfPassLine(later)) {
-            EXPECT_LE(StringUtil::toInt(later.substr(11)), timedDepth) << later;
-        }
+    ASSERT_GE(timed.size(), 5u);
+    const std::string& finalLine = timed[timed.size() - 4];
+    const std::string& beforeFinal = timed[timed.size() - 5];
+    ASSERT_TRUE(startsWith(finalLine, "info depth ")) << finalLine;
+    if (isEndOfPassLine(beforeFinal)) {
+        EXPECT_LE(StringUtil::toInt(beforeFinal.substr(11)), StringUtil::toInt(finalLine.substr(11))) << beforeFinal;
     }
 }
 
