@@ -16,12 +16,6 @@ namespace {
 
 using SearchCommands = UciSession;
 
-bool anyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
-    for (const std::string& line : lines)
-        if (startsWith(line, prefix)) return true;
-    return false;
-}
-
 // The best move is legal in the position, and the ponder move legal after it.
 void expectLegalBestMove(const std::string& moves, const std::string& line) {
     Board board;

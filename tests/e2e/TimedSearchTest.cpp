@@ -65,6 +65,71 @@ TEST_F(TimedSearch, PonderhitKeepsTheClockItWasGiven) {
     }
 }
 
+// Clients that fix the depth or the time per move send that limit beside the word ponder, in either order;
+// a ponderhit right behind the go must leave the limit as the go line gave it.
+TEST_F(TimedSearch, EarlyPonderhitKeepsTheLimitOfTheGoLine) {
+    const struct {
+        const char* go;
+        int32_t depth;     // the depth the search must complete and not pass, or 0
+        int64_t moveTime;  // the move time counted from the go, or 0
+    } cases[] = {
+        {"go ponder depth 9", 9, 0},
+        {"go depth 9 ponder", 9, 0},
+        {"go ponder movetime 500", 0, 500},
+        {"go movetime 500 ponder", 0, 500},
+    };
+    for (const auto& c : cases) {
+        engine.send("position fen " + middlegame('w'));
+        const int64_t started = nowMs();
+        engine.send(c.go);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine.send("ponderhit");
+        const std::vector<std::string> lines = engine.readUntil("bestmove", 60000);
+        const int64_t answered = nowMs() - started;
+        ASSERT_FALSE(lines.empty()) << c.go;
+        expectLegalInFen(middlegame('w'), lines.back());
+        if (c.depth > 0) {
+            EXPECT_TRUE(anyStartsWith(lines, "info depth " + intToString(c.depth) + " score ")) << c.go;
+            EXPECT_EQ(deepestIteration(lines), c.depth) << c.go;
+        } else {
+            // The stop rules may end it somewhat earlier, never within the first few iterations.
+            EXPECT_GT(answered, c.moveTime / 2) << c.go;
+            EXPECT_LT(answered, c.moveTime + 500) << c.go;
+        }
+    }
+}
+
+// A pondering search plays nothing before its ponderhit, even when its own limit is long met; after the
+// ponderhit a met limit, or a clock whose budget is spent, answers at once.
+TEST_F(TimedSearch, LatePonderhitIsAnsweredAtOnce) {
+    const struct {
+        const char* go;
+        int32_t depth;  // the depth the search ends with, or 0 for any
+    } cases[] = {
+        {"go ponder depth 5", 5},
+        {"go depth 5 ponder", 5},
+        {"go ponder movetime 200", 0},
+        {"go ponder", 0},
+        {"go ponder wtime 1000 btime 1000", 0},
+    };
+    for (const auto& c : cases) {
+        engine.send("position fen " + middlegame('w'));
+        engine.send(c.go);
+        const std::vector<std::string> pondering = engine.readFor(400);
+        EXPECT_FALSE(anyStartsWith(pondering, "bestmove")) << c.go << " answered before its ponderhit";
+        const int64_t hit = nowMs();
+        engine.send("ponderhit");
+        std::vector<std::string> lines = engine.readUntil("bestmove", 5000);
+        ASSERT_FALSE(lines.empty()) << c.go;
+        EXPECT_LT(nowMs() - hit, 1000) << c.go;
+        expectLegalInFen(middlegame('w'), lines.back());
+        lines.insert(lines.begin(), pondering.begin(), pondering.end());
+        if (c.depth > 0) {
+            EXPECT_EQ(deepestIteration(lines), c.depth) << c.go;
+        }
+    }
+}
+
 // A client that keeps the clock sends only that of the side to move; the other counts as 0.
 TEST_F(TimedSearch, OneClockGivenIsAClockSearch) {
     const struct {

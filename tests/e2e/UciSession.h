@@ -45,6 +45,10 @@ inline bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+inline bool anyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return startsWith(line, prefix); });
+}
+
 // The deepest "info depth" of a search, which shows the limit it ran under.
 inline int32_t deepestIteration(const std::vector<std::string>& lines) {
     int32_t deepest = 0;
