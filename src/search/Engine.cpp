@@ -111,7 +111,8 @@ void Engine::setSearchLimits() {
         // Moves to go without clock times give no time to divide: the depth limits the search instead.
         context.depthLimited = true;
         context.infinite = ponder;
-        context.maxDepth = depth;
+        // A depth below 1 would run no iteration and play a move that was never searched.
+        context.maxDepth = std::max(depth, 1);
         break;
     case GO_CLOCK:
     case GO_MOVETIME:
@@ -214,9 +215,10 @@ int64_t Engine::timeBudgetMs() const {
 
 void Engine::ponderHit() {
     SearchContext& context = searchContext;
-    if (isPonderingToADepth()) {
-        // The predicted move was played, so the depth the client asked for stands: the search ends when it is
-        // complete, at once when it already is.
+    if (isPonderingOnItsOwnLimit()) {
+        // The predicted move was played, so the limit of the go line stands as the go set it: a depth is searched
+        // to its end, a move time runs from the go with its whole budget for the stop rules. Only the wait for the
+        // ponderhit ends.
         context.infinite = false;
     } else {
         const int64_t elapsed = context.searchTimeMs();
@@ -230,9 +232,10 @@ void Engine::ponderHit() {
     releaseCondition.notify_all();
 }
 
-// Only a pondering search has both: a depth of its own, and no end before its ponderhit.
-bool Engine::isPonderingToADepth() const {
-    return searching.load() && searchContext.infinite.load() && searchContext.depthLimited.load();
+// Only a pondering search has both: a depth or a move time of its own, and no end before its ponderhit.
+bool Engine::isPonderingOnItsOwnLimit() const {
+    return searching.load() && searchContext.infinite.load() &&
+           (searchContext.depthLimited.load() || goMode == GO_MOVETIME);
 }
 
 bool Engine::createHashTable(TranspositionTable::Contents contents) {

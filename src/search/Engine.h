@@ -71,8 +71,8 @@ public:
     void shutdown();
     // "ucinewgame": the start position, an empty table, the default limits and fresh move-ordering memory.
     void newGame();
-    // Turns a pondering search into one on its clock or move time, charging it the time already spent; a
-    // pondering depth search keeps its depth instead.
+    // Turns a pondering search into one on its clock, charging it the time already spent; a pondering depth or
+    // move-time search keeps its limit as the go set it instead.
     void ponderHit();
     // The time for the coming move of searchPosition, never closer to the clock left than a safety reserve.
     int64_t timeBudgetMs() const;
@@ -95,8 +95,9 @@ private:
     void startWorkerThread();
     void workerLoop();
     void setSearchLimits();
-    // A search started by "go ponder depth N" (or "go movestogo" with ponder) that no "ponderhit" has reached yet.
-    bool isPonderingToADepth() const;
+    // A search started by "go ponder depth N", "go ponder movetime T" (or "go movestogo" with ponder) that no
+    // "ponderhit" has reached yet.
+    bool isPonderingOnItsOwnLimit() const;
     // Returns once no search runs; a search without a limit, or any when asked, is stopped first.
     void endSearch(bool stopAnySearch);
     static void* workerThreadEntry(void* engine);

@@ -63,6 +63,26 @@ TEST_F(SearchCommands, GoDepthReportsEveryIterationAndALegalMove) {
     expectLegalBestMove("e2e4 c7c5", lines.back());
 }
 
+// A depth below 1 would leave no searched move to play: it is searched as depth 1, pondering or not.
+TEST_F(SearchCommands, DepthBelowOneSearchesDepthOne) {
+    const std::string position = "position startpos moves e2e4 c7c5";
+    reply("ucinewgame");
+    engine.send(position);
+    const std::vector<std::string> depthOne = searchOutput("go depth 1");
+    ASSERT_FALSE(depthOne.empty());
+    for (const std::string go : {"go depth 0", "go depth -3", "go depth", "go ponder depth 0", "go depth 0 ponder"}) {
+        reply("ucinewgame");
+        engine.send(position);
+        engine.send(go);
+        if (go.find(" ponder") != std::string::npos) engine.send("ponderhit");
+        const std::vector<std::string> lines = engine.readUntil("bestmove", 10000);
+        ASSERT_FALSE(lines.empty()) << go;
+        EXPECT_TRUE(anyStartsWith(lines, "info depth 1 score ")) << go;
+        EXPECT_EQ(deepestIteration(lines), 1) << go;
+        EXPECT_EQ(lines.back(), depthOne.back()) << go;
+    }
+}
+
 TEST_F(SearchCommands, MoveTimeIsKept) {
     engine.send("position startpos");
     const int64_t started = nowMs();

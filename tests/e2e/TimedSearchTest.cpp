@@ -99,6 +99,37 @@ TEST_F(TimedSearch, EarlyPonderhitKeepsTheLimitOfTheGoLine) {
     }
 }
 
+// The milliseconds from sending the go line to the bestmove, with a ponderhit after hitAfterMs when it is not negative.
+int64_t answerTime(EngineProcess& engine, const std::string& go, int64_t hitAfterMs) {
+    const int64_t started = nowMs();
+    engine.send(go);
+    if (hitAfterMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(hitAfterMs));
+        engine.send("ponderhit");
+    }
+    EXPECT_FALSE(engine.readUntil("bestmove", 30000).empty()) << go;
+    return nowMs() - started;
+}
+
+// No stop rule acts before half of the move time has passed since the go. With two and a half times the time of
+// depth 13 as the move time, and the ponderhit at 30 % of it, iteration 13 ends after the ponderhit and well
+// before half of the move time: where the pondering time was counted twice, its stop rules ended the search there.
+TEST_F(TimedSearch, PonderedMoveTimeEndsNoEarlierThanUnpondered) {
+    // Each search from an empty table, so that all three run alike.
+    const auto searchTime = [this](const std::string& go, int64_t hitAfterMs) {
+        reply("ucinewgame");
+        engine.send("position fen N2k3r/pp3ppp/2n5/8/3Pp2b/1P2Pb2/PBP2RqP/R1Q1K3 w Q - 3 19");
+        return answerTime(engine, go, hitAfterMs);
+    };
+    const int64_t moveTime = searchTime("go depth 13", -1) * 5 / 2;
+    const std::string limit = "movetime " + intToString(moveTime);
+    const int64_t unpondered = searchTime("go " + limit, -1);
+    const int64_t pondered = searchTime("go ponder " + limit, moveTime * 3 / 10);
+    EXPECT_GE(pondered * 3, unpondered) << limit;
+    EXPECT_GT(pondered, moveTime / 2) << limit;
+    EXPECT_LT(pondered, moveTime + 500) << limit;
+}
+
 // A pondering search plays nothing before its ponderhit, even when its own limit is long met; after the
 // ponderhit a met limit, or a clock whose budget is spent, answers at once.
 TEST_F(TimedSearch, LatePonderhitIsAnsweredAtOnce) {
@@ -126,6 +157,26 @@ TEST_F(TimedSearch, LatePonderhitIsAnsweredAtOnce) {
         lines.insert(lines.begin(), pondering.begin(), pondering.end());
         if (c.depth > 0) {
             EXPECT_EQ(deepestIteration(lines), c.depth) << c.go;
+        }
+    }
+}
+
+// A bare "go ponder" sets no limit of its own, so its ponderhit budgets it on the clock of the last "go" that gave
+// one, until "ucinewgame" clears that clock.
+TEST_F(TimedSearch, BarePonderPlaysOnTheLastClockUntilANewGame) {
+    engine.send("position startpos");
+    engine.send("go wtime 80000 btime 80000 movestogo 40");
+    engine.send("stop");
+    ASSERT_FALSE(engine.readUntil("bestmove", 10000).empty());
+    for (const bool newGame : {false, true}) {
+        if (newGame) reply("ucinewgame");
+        engine.send("position startpos moves e2e4");
+        const int64_t answered = answerTime(engine, "go ponder", 100);
+        if (newGame) {
+            EXPECT_LT(answered, 1100);
+        } else {
+            // 2000 ms for the move, the pondering charged to it: no stop rule acts in the first 950 ms after the go.
+            EXPECT_GT(answered, 600);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -138,22 +139,65 @@ TEST_F(EngineTest, FinishedPonderSearchHoldsItsBestMoveUntilPonderhit) {
     EXPECT_EQ(output, "bestmove (none)\n");
 }
 
+// The deepest iteration that reported a score.
+int32_t deepestScoredDepth(const std::string& output) {
+    int32_t deepest = 0;
+    for (const std::string& line : searchtest::linesOf(output))
+        if (line.rfind("info depth ", 0) == 0 && line.find(" score ") != std::string::npos)
+            deepest = std::max(deepest, std::atoi(line.c_str() + 11));
+    return deepest;
+}
+
 // A depth the client asked for outlives the ponderhit; a depth search that was not pondering goes on the
-// clock as any search does on a ponderhit.
+// clock as any search does on a ponderhit, here a spent one.
 TEST_F(EngineTest, PonderhitKeepsTheDepthOfAPonderingDepthSearchOnly) {
     const struct {
         GoMode mode;
+        int32_t depth;
         bool ponder;
         bool depthKept;
-    } cases[] = {{GO_DEPTH, true, true}, {GO_MOVESTOGO, true, true}, {GO_DEPTH, false, false}};
+    } cases[] = {{GO_DEPTH, 6, true, true}, {GO_MOVESTOGO, 6, true, true}, {GO_DEPTH, 30, false, false}};
     for (const auto& c : cases) {
-        go(OPENING, c.mode, 30, c.ponder);
+        output.clear();
+        go(OPENING, c.mode, c.depth, c.ponder);
         engine.ponderHit();
-        EXPECT_EQ(searchContext.depthLimited, c.depthKept) << c.mode << " ponder " << c.ponder;
-        EXPECT_FALSE(searchContext.infinite) << c.mode << " ponder " << c.ponder;
-        EXPECT_EQ(searchContext.maxDepth, 30) << c.mode << " ponder " << c.ponder;
-        EXPECT_TRUE(engine.searching) << c.mode << " ponder " << c.ponder;
-        engine.stopSearchAndWait();
+        engine.waitForSearchDone();
+        const int32_t reached = deepestScoredDepth(output);
+        if (c.depthKept)
+            EXPECT_EQ(reached, c.depth) << c.mode;
+        else
+            EXPECT_LT(reached, c.depth) << c.mode;
+        EXPECT_GE(reached, 1) << c.mode;
+        EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
+    }
+}
+
+// A move time counts from the go whenever the ponderhit comes: the budget the stop rules read and the deadline
+// stay those the search was started with, which are those of the same search unpondered.
+TEST_F(EngineTest, PonderhitKeepsTheMoveTimeOfAPonderingMoveTimeSearch) {
+    const int64_t moveTime = 300;
+    engine.moveTime = moveTime;
+    go(OPENING, GO_MOVETIME);
+    const int64_t unponderedDeadlineAfterStart = searchContext.deadline - searchContext.startMs * 1000;
+    EXPECT_EQ(searchContext.budgetMs, moveTime);
+    engine.waitForSearchDone();
+    // In the go's write, early, past half of the move time, after it.
+    for (const int64_t hitAfterMs : {int64_t{-1}, int64_t{20}, int64_t{160}, int64_t{400}}) {
+        output.clear();
+        go(OPENING, GO_MOVETIME, DEFAULT_DEPTH, true);
+        if (hitAfterMs >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(hitAfterMs));
+        EXPECT_TRUE(engine.searching) << hitAfterMs;
+        const int64_t deadline = searchContext.deadline;
+        const int64_t deadlineAfterStart = deadline - searchContext.startMs * 1000;
+        engine.ponderHit();
+        EXPECT_EQ(searchContext.budgetMs, moveTime) << hitAfterMs;
+        EXPECT_EQ(searchContext.deadline, deadline) << hitAfterMs;
+        // Apart from the truncation of the start time to milliseconds and the moment between two clock readings.
+        EXPECT_NEAR(deadlineAfterStart, unponderedDeadlineAfterStart, 5000) << hitAfterMs;
+        engine.waitForSearchDone();
+        // No stop rule acts before half of the move time, nor the deadline before its end.
+        EXPECT_GT(searchContext.searchTimeMs(), moveTime / 2) << hitAfterMs;
+        EXPECT_TRUE(bestMoveIsLegal(output, OPENING)) << output;
     }
 }
 

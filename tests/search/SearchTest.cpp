@@ -52,6 +52,7 @@ TEST_F(SearchTest, NoLegalMoveGivesBestmoveNoneAndNothingElse) {
     }
 }
 
+// A "go" never searches less than depth 1; this is what a search that completes no iteration falls back on.
 TEST_F(SearchTest, DepthZeroPlaysTheBestScoredRootMoveWithoutInfo) {
     const SearchResult result = searchToDepth("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 0);
     EXPECT_EQ(result.output, "bestmove a1a8\n");

@@ -112,8 +112,11 @@ TEST_F(TimeBudgetTest, MoveTimeIsTakenAsItIs) {
 
 TEST_F(TimeBudgetTest, PonderHitChargesThePonderingTime) {
     Engine& engine = searchtest::testEngine();
-    engine.goMode = GO_MOVETIME;
-    engine.moveTime = 6000;
+    // Two moves to go on 12 seconds: a budget of 6000 ms.
+    engine.goMode = GO_CLOCK;
+    engine.searchPosition = Board();
+    engine.whiteTime = 12000;
+    engine.movesToGo = 2;
     searchContext.depthLimited = true;
     searchContext.infinite = true;
 
@@ -135,8 +138,7 @@ TEST_F(TimeBudgetTest, PonderHitChargesThePonderingTime) {
     EXPECT_GT(deadlineFromNow, (budget - 110) * 1000);
 
     // A clock nearly spent bounds what is left after the ponderhit too: 200 ms on it, 100 of them pondered.
-    engine.goMode = GO_CLOCK;
-    engine.searchPosition = Board();
+    engine.movesToGo = 0;
     engine.whiteTime = 200;
     engine.whiteIncrement = 1000;
     searchContext.startMs = wallTimeMs() - 100;
