@@ -70,16 +70,28 @@ TEST_F(SearchCommands, DepthBelowOneSearchesDepthOne) {
     engine.send(position);
     const std::vector<std::string> depthOne = searchOutput("go depth 1");
     ASSERT_FALSE(depthOne.empty());
-    for (const std::string go : {"go depth 0", "go depth -3", "go depth", "go ponder depth 0", "go depth 0 ponder"}) {
+    // "go movestogo" without a clock searches to the depth set last, so its row first sets a depth of 0.
+    struct Row {
+        std::string depthSetter;
+        std::string go;
+    };
+    const std::vector<Row> rows = {{"", "go depth 0"},        {"", "go depth -3"},       {"", "go depth"},
+                                   {"", "go ponder depth 0"}, {"", "go depth 0 ponder"}, {"go depth 0", "go movestogo 5"}};
+    for (const Row& row : rows) {
         reply("ucinewgame");
         engine.send(position);
-        engine.send(go);
-        if (go.find(" ponder") != std::string::npos) engine.send("ponderhit");
+        if (!row.depthSetter.empty()) {
+            ASSERT_FALSE(searchOutput(row.depthSetter).empty()) << row.depthSetter;
+            // The checked search starts from an empty table, as in the other rows.
+            reply("setoption name Clear Hash");
+        }
+        engine.send(row.go);
+        if (row.go.find(" ponder") != std::string::npos) engine.send("ponderhit");
         const std::vector<std::string> lines = engine.readUntil("bestmove", 10000);
-        ASSERT_FALSE(lines.empty()) << go;
-        EXPECT_TRUE(anyStartsWith(lines, "info depth 1 score ")) << go;
-        EXPECT_EQ(deepestIteration(lines), 1) << go;
-        EXPECT_EQ(lines.back(), depthOne.back()) << go;
+        ASSERT_FALSE(lines.empty()) << row.go;
+        EXPECT_TRUE(anyStartsWith(lines, "info depth 1 score ")) << row.go;
+        EXPECT_EQ(deepestIteration(lines), 1) << row.go;
+        EXPECT_EQ(lines.back(), depthOne.back()) << row.go;
     }
 }
 
